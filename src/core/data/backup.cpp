@@ -149,6 +149,41 @@ QStringList remove_old(const QString &db_file, const QString &folder, int keep)
     return removed;
 }
 
+QString newest_usable(const QString &db_file, const QString &folder)
+{
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::Reversed))
+        if (is_backup_name(db_file, name))
+            names << name;
+    for (const QString &name : std::as_const(names)) {
+        const QString path = QDir(folder).filePath(name);
+        if (problem(path).isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+DamageNotice damage_notice(const QString &db_file, const QString &folder, const QString &detail)
+{
+    const QString file = QDir::toNativeSeparators(db_file);
+    const QString newest = newest_usable(db_file, folder);
+    const QString restore = QStringLiteral("veldaro --restore \"%1\"").arg(QDir::toNativeSeparators(newest));
+    DamageNotice n;
+    n.box = QStringLiteral("데이터베이스 파일이 손상되었습니다: %1\n(%2)\n\n"
+                           "출하는 출하 대기 파일에 남겨 두었다가 데이터베이스를 복구하면 기록합니다.\n\n")
+                .arg(file, detail.simplified());
+    if (newest.isEmpty()) {
+        n.box += QStringLiteral("쓸 수 있는 백업이 없습니다 (백업 폴더: %1). 관리자에게 연락하십시오.")
+                     .arg(QDir::toNativeSeparators(folder));
+        n.status = QStringLiteral("데이터베이스 파일 손상: %1 (쓸 수 있는 백업 없음)").arg(file);
+    } else {
+        n.box += QStringLiteral("가장 최근 백업: %1\n복구하려면 프로그램을 끄고 다음 명령을 실행한 뒤 다시 시작하십시오:\n%2")
+                     .arg(QDir::toNativeSeparators(newest), restore);
+        n.status = QStringLiteral("데이터베이스 파일 손상: %1 - 복구: %2").arg(file, restore);
+    }
+    return n;
+}
+
 QString problem(const QString &file)
 {
     const QString shown = QDir::toNativeSeparators(file);

@@ -36,6 +36,20 @@ QStringList remove_old(const QString &db_file, const QString &folder, int keep =
 // program's database: tables missing); empty when it can.
 QString problem(const QString &file);
 
+// The newest backup of the database in the folder that can be put back
+// (as `problem` checks it); empty when there is none.  Reads each file it
+// checks: not for the console's thread.
+QString newest_usable(const QString &db_file, const QString &folder);
+
+// What to tell the office of a damaged database file (`detail`: the
+// error): a box, once, and the status line; both name the file, the newest
+// usable backup and the command that puts it back.
+struct DamageNotice {
+    QString box;
+    QString status;
+};
+DamageNotice damage_notice(const QString &db_file, const QString &folder, const QString &detail);
+
 // Puts a checked backup back in the place of the database file.  The
 // database as it was is kept beside the backups first (a copy by SQLite, or
 // its files moved aside when SQLite cannot read it); returns where.  The

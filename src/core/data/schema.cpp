@@ -195,17 +195,22 @@ QString file_problem(const Database &db)
     return first == QLatin1String("ok") ? QString() : QStringLiteral("데이터베이스 파일이 손상되었습니다: %1").arg(first);
 }
 
-QString file_problem_on_own_connection(const QString &connection_name)
+QString file_problem_on_own_connection(const QString &connection_name, bool *damaged)
 {
     const QString name = connection_name + QStringLiteral("-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString problem;
+    bool is_damaged = false;
     {
         QSqlDatabase::cloneDatabase(connection_name, name);
         try {
             problem = file_problem(Database(name));
+            is_damaged = !problem.isEmpty();
         } catch (const DbError &e) {
             problem = e.message();
+            is_damaged = e.damaged();
         }
+        if (damaged)
+            *damaged = is_damaged;
         QSqlDatabase::database(name, false).close();
     }
     QSqlDatabase::removeDatabase(name);

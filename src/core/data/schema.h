@@ -52,8 +52,9 @@ QString missing_tables_problem(const Database &db);
 // on a thread of its own with file_problem_on_own_connection.
 QString file_problem(const Database &db);
 // The same on a connection of its own to the database of `connection_name`,
-// from any thread.
-QString file_problem_on_own_connection(const QString &connection_name);
+// from any thread.  *damaged (when given) tells a damaged file from a
+// check that could not run (the file locked by another program).
+QString file_problem_on_own_connection(const QString &connection_name, bool *damaged = nullptr);
 // Both.
 QString problems(const Database &db);
 

@@ -129,6 +129,16 @@ bool worth_retrying(const QSqlDatabase &db, const QSqlError &err)
 }
 }
 
+namespace {
+// SQLITE_CORRUPT and SQLITE_NOTADB (extended codes keep the primary one in
+// the low byte).
+bool file_damaged(const QSqlDatabase &db, const QSqlError &err)
+{
+    const int primary = err.nativeErrorCode().toInt() & 0xff;
+    return db.driverName() == QLatin1String("QSQLITE") && (primary == 11 || primary == 26);
+}
+}
+
 void Database::ensure_open() const
 {
     QSqlDatabase db = connection();
@@ -137,8 +147,11 @@ void Database::ensure_open() const
     if (db.isOpen())
         return;
     if (!db.open()) {
-        away = true;
-        qCWarning(lc_db).noquote() << "cannot connect to" << identity() << "-" << db.lastError().text().trimmed();
+        // Tried every half second while it is away: said once an outage.
+        if (!away.exchange(true))
+            qCWarning(lc_db).noquote() << "cannot connect to" << identity() << "-" << db.lastError().text().trimmed();
+        else
+            qCDebug(lc_db).noquote() << "still cannot connect to" << identity();
         throw DbError(describe_error(db.lastError()), true);
     }
 }
@@ -188,9 +201,10 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_o
             && sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
             return run(sql, params, forward_only, false);
         away = lost;
-        throw DbError(describe_error(err), lost, is_duplicate_key(db, err), worth_retrying(db, err));
+        throw DbError(describe_error(err), lost, is_duplicate_key(db, err), worth_retrying(db, err), file_damaged(db, err));
     }
-    away = false;
+    if (away.exchange(false))
+        qCInfo(lc_db).noquote() << "the database answers again:" << identity();
     return q;
 }
 
@@ -218,7 +232,8 @@ Transaction::Transaction(const Database &db) : db_(db.connection())
             const QSqlError err = begin.lastError();
             qCWarning(lc_db).noquote() << "cannot begin a transaction:" << err.text().trimmed();
             begin = QSqlQuery();
-            throw DbError(describe_error(err), connection_lost(db_, err), false, worth_retrying(db_, err));
+            throw DbError(describe_error(err), connection_lost(db_, err), false, worth_retrying(db_, err),
+                          file_damaged(db_, err));
         }
         ++open_transactions;
         return;
@@ -258,7 +273,7 @@ void Transaction::commit()
         const QSqlError err = db_.lastError();
         const bool lost = connection_lost(db_, err);
         done_ = lost;  // a closed connection has nothing left to roll back
-        throw DbError(describe_error(err), lost, false, worth_retrying(db_, err));
+        throw DbError(describe_error(err), lost, false, worth_retrying(db_, err), file_damaged(db_, err));
     }
     done_ = true;
 }

@@ -14,9 +14,9 @@
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, bool unreachable = false, bool duplicate_key = false,
-                     bool retry_later = false)
+                     bool retry_later = false, bool damaged = false)
         : std::runtime_error(message.toStdString()), message_(message), unreachable_(unreachable),
-          duplicate_key_(duplicate_key), retry_later_(retry_later || unreachable) {}
+          duplicate_key_(duplicate_key), retry_later_(retry_later || unreachable || damaged), damaged_(damaged) {}
     QString message() const { return message_; }
     // The database could not be reached (server down, connection dropped,
     // the file locked by another program past the busy timeout): the same
@@ -31,12 +31,16 @@ public:
     // lacks its tables or is damaged until someone mends it.  Only other
     // errors are a refusal of this very statement.
     bool retry_later() const { return retry_later_; }
+    // The embedded database's file is damaged (or is no database at all):
+    // it will not heal by waiting, a backup must be put back.
+    bool damaged() const { return damaged_; }
 
 private:
     QString message_;
     bool unreachable_ = false;
     bool duplicate_key_ = false;
     bool retry_later_ = false;
+    bool damaged_ = false;
 };
 
 // Named parameters of a statement: {{":ilja", date}, {":seq", seq}}.

@@ -41,12 +41,17 @@ RecordTableModel::RecordTableModel(QList<Column> columns, QObject *parent)
 
 RecordTableModel::~RecordTableModel() = default;
 
-void RecordTableModel::load(QSqlQuery &query)
+QList<QSqlRecord> all_records(QSqlQuery &query)
 {
     QList<QSqlRecord> rows;
     while (query.next())
         rows << query.record();
-    set_rows(std::move(rows));
+    return rows;
+}
+
+void RecordTableModel::load(QSqlQuery &query)
+{
+    set_rows(all_records(query));
 }
 
 void RecordTableModel::load_in_pages(QSqlQuery query, int page_rows)

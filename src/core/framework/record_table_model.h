@@ -95,6 +95,9 @@ private:
     int page_rows_ = 200;
 };
 
+// Every row of a statement (run, not yet read), copied out.
+QList<QSqlRecord> all_records(QSqlQuery &query);
+
 // A value for display: numbers in the general format (or `format`),
 // anything else as text.
 QString display_text(const QVariant &value, const QString &format = QString());

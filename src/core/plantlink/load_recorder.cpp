@@ -4,6 +4,7 @@
 #include "core/framework/number_text.h"
 #include "core/plantlink/link_log.h"
 
+#include <QDir>
 #include <QMutexLocker>
 #include <QTimer>
 #include <algorithm>
@@ -154,6 +155,8 @@ LoadRecorder::Try LoadRecorder::write_one(const OutageJournal::Entry &e, const s
         t.order_gone = true;
         t.reason = err.message();
     } catch (const DbError &err) {
+        if (err.damaged())
+            Q_EMIT database_damaged(err.message());
         if (err.retry_later()) {
             qCWarning(lc_recording).noquote() << "load kept waiting:" << describe(e.load) << "-" << err.message();
             t.kind = Result::Waiting;
@@ -173,13 +176,67 @@ void LoadRecorder::note_changed_ticket(const OutageJournal::Entry &e, const ship
         changed_tickets_ << *line;
 }
 
+bool LoadRecorder::take_out(const OutageJournal::Entry &e, bool refused, const QString &reason, QString *error)
+{
+    for (qsizetype i = 0; i < held_.size(); ++i) {
+        if (held_[i].id == e.id) {
+            held_.removeAt(i);
+            return !refused || journal_.set_aside(e, reason, error);
+        }
+    }
+    return refused ? journal_.set_aside(e, reason, error) : journal_.remove(e.id, error);
+}
+
 int LoadRecorder::write_waiting(const QString &fresh, const shipment_recording::VehicleLookup &lookup_vehicle)
 {
     const int before = waiting();
     bool away = false;
     bool fresh_told = fresh.isEmpty();
     int written = 0;
-    const auto done = [&](const OutageJournal::Entry &e, const Try &t) {
+    // One load tried: taken out of the waiting loads when the database
+    // took it or refused it for good; false when it must wait.
+    const auto try_one = [&](const OutageJournal::Entry &e) {
+        const Try t = write_one(e, e.id == fresh ? lookup_vehicle : shipment_recording::VehicleLookup());
+        if (t.kind == Result::Waiting)
+            return false;
+        QString error;
+        const bool refused = t.kind == Result::Refused;
+        bool taken;
+        {
+            const QMutexLocker lock(&mutex_);
+            // The entry as it is now: a provisional ticket may have been
+            // marked on it while it was being written.
+            OutageJournal::Entry now = e;
+            for (const OutageJournal::Entry &h : std::as_const(held_))
+                if (h.id == e.id)
+                    now = h;
+            for (const OutageJournal::Entry &j : journal_.entries())
+                if (j.id == e.id)
+                    now = j;
+            // Out of the waiting loads and among the written ones at once,
+            // so that a ticket marked meanwhile finds it in one or the other.
+            taken = take_out(now, refused, t.reason, &error);
+            if (t.recorded) {
+                if (written_.size() >= written_kept)
+                    written_.clear();
+                written_.insert(e.id, {now, *t.recorded});
+                note_changed_ticket(now, *t.recorded);
+                moved_tickets_ << t.recorded->moved;
+            }
+        }
+        if (refused) {
+            // Refused for good: set aside to be entered by hand, never
+            // dropped, and not retried for ever in front of the others.
+            QString text = e.id == fresh ? t.refusal(e.load)
+                                         : QStringLiteral("출하 대기 파일의 출하를 기록하지 못했습니다 (%1).\n%2")
+                                               .arg(describe(e.load), t.reason);
+            if (!taken)
+                text += QLatin1Char('\n') + error;
+            tell(QStringLiteral("%1\n이 출하는 %2에 남겼습니다. 출하 내역 수정에서 입력하십시오.")
+                     .arg(text, QDir::toNativeSeparators(journal_.rejected_path())));
+        } else if (!taken) {
+            tell(error);
+        }
         if (t.kind == Result::Written)
             qCInfo(lc_recording).noquote() << "load written:" << e.id;
         if (e.id == fresh)
@@ -187,13 +244,7 @@ int LoadRecorder::write_waiting(const QString &fresh, const shipment_recording::
         else if (t.kind == Result::Written && t.recorded)
             ++written;
         Q_EMIT load_done(Result{t.kind, e.id, t.recorded});
-    };
-    const auto keep_written = [&](const OutageJournal::Entry &e, const shipment_recording::Recorded &r) {
-        if (written_.size() >= written_kept)
-            written_.clear();
-        written_.insert(e.id, {e, r});
-        note_changed_ticket(e, r);
-        moved_tickets_ << r.moved;
+        return true;
     };
 
     // Loads held in memory go to the database first: they were weighed
@@ -206,21 +257,10 @@ int LoadRecorder::write_waiting(const QString &fresh, const shipment_recording::
                 break;
             e = held_.first();
         }
-        const Try t = write_one(e, e.id == fresh ? lookup_vehicle : shipment_recording::VehicleLookup());
-        if (t.kind == Result::Waiting) {
+        if (!try_one(e)) {
             away = true;
             break;
         }
-        {
-            const QMutexLocker lock(&mutex_);
-            // Only this thread takes loads out: the first is still this one.
-            const OutageJournal::Entry now = held_.takeFirst();
-            if (t.recorded)
-                keep_written(now, *t.recorded);
-        }
-        if (t.kind == Result::Refused)
-            tell(t.refusal(e.load) + enter_by_hand);
-        done(e, t);
     }
     {
         // What is still held goes into the journal when it takes it again.
@@ -248,45 +288,8 @@ int LoadRecorder::write_waiting(const QString &fresh, const shipment_recording::
     for (const OutageJournal::Entry &e : std::as_const(journalled)) {
         if (away)
             break;
-        const Try t = write_one(e, e.id == fresh ? lookup_vehicle : shipment_recording::VehicleLookup());
-        if (t.kind == Result::Waiting) {
+        if (!try_one(e))
             away = true;
-            break;
-        }
-        QString error;
-        if (t.kind == Result::Refused) {
-            // Refused for good: set aside to be entered by hand, never
-            // dropped, and not retried for ever in front of the others.
-            QString text = e.id == fresh ? t.refusal(e.load)
-                                         : QStringLiteral("출하 대기 파일의 출하를 기록하지 못했습니다 (%1).\n%2")
-                                               .arg(describe(e.load), t.reason);
-            bool moved;
-            {
-                const QMutexLocker lock(&mutex_);
-                moved = journal_.set_aside(e.id, &error);
-            }
-            if (!moved)
-                text += QLatin1Char('\n') + error;
-            tell(QStringLiteral("%1\n이 출하는 %2.rejected에 남겼습니다. 출하 내역 수정에서 입력하십시오.")
-                     .arg(text, journal_.path()));
-        } else {
-            bool removed;
-            {
-                const QMutexLocker lock(&mutex_);
-                // The entry as it is now: a provisional ticket may have been
-                // marked on it while it was being written.
-                OutageJournal::Entry now = e;
-                for (const OutageJournal::Entry &j : journal_.entries())
-                    if (j.id == e.id)
-                        now = j;
-                if (t.recorded)
-                    keep_written(now, *t.recorded);
-                removed = journal_.remove(e.id, &error);
-            }
-            if (!removed)
-                tell(error);
-        }
-        done(e, t);
     }
     if (!fresh_told)
         Q_EMIT load_done(Result{Result::Waiting, fresh, std::nullopt});
@@ -301,14 +304,12 @@ int LoadRecorder::write_waiting(const QString &fresh, const shipment_recording::
     moved_tickets_.clear();
     if (!reprint.isEmpty())
         tell(reprint.join(QStringLiteral("\n\n")));
-    // While the database stays away the tries grow further apart, up to a
-    // minute; once it takes a load they are back to every few seconds.  A
-    // load just weighed is no retry.
-    if (!away)
-        retry_->setInterval(retry_interval_);
-    else if (fresh.isEmpty())
-        retry_->setInterval(std::min(retry_->interval() * 2, max_retry_interval));
-    current_interval_ = retry_->interval();
+    const int interval = away && Database::seems_away() ? std::min(away_retry_interval, retry_interval_) : retry_interval_;
+    // Setting it restarts a running timer: only when it changes, so that
+    // the console's asks never put the next try off.
+    if (retry_->interval() != interval)
+        retry_->setInterval(interval);
+    current_interval_ = interval;
     after_change(before);
     if (written > 0) {
         qCInfo(lc_recording).noquote() << "loads written from the journal:" << written << "- waiting:" << waiting();

@@ -80,11 +80,16 @@ public:
     int held_in_memory() const;
     QString journal_path() const { return journal_.path(); }
 
-    // How often waiting loads are tried while the database answers (5 s);
-    // while it stays away the interval doubles up to a minute.
+    // How often waiting loads are tried while the database answers but
+    // does not take them for now (5 s).  While it cannot be reached it is
+    // asked every half second (at most the interval set), so that the loads
+    // go in within seconds of its return: a try costs nothing on a server
+    // that refuses, and waits out the connection's time limit on this
+    // thread only on one that is silent.  A try asked from outside (the
+    // console) changes neither.
     void set_retry_interval(int ms);
     int retry_interval() const { return current_interval_; }
-    static constexpr int max_retry_interval = 60000;
+    static constexpr int away_retry_interval = 500;
 
 Q_SIGNALS:
     void load_done(const LoadRecorder::Result &result);
@@ -93,12 +98,21 @@ Q_SIGNALS:
     void replayed(int loads);
     // The database answers again after a statement found it away.
     void database_back();
+    // The embedded database's file is damaged: the loads wait until a
+    // backup is put back (`detail`: the error).
+    void database_damaged(const QString &detail);
     // What went wrong outside a recording (a journal that cannot be
     // written, a load the database refuses), to be shown to the operator.
     void said(const QString &text);
 
 private:
     struct Try;
+    // Takes a load that was written or refused out of the waiting loads,
+    // wherever it is now: the console's thread may have moved it from
+    // memory into the journal meanwhile.  A refused one goes to the
+    // refused file with `reason`.  False with *error when a file failed.
+    // Called with mutex_ held.
+    bool take_out(const OutageJournal::Entry &e, bool refused, const QString &reason, QString *error);
     Try write_one(const OutageJournal::Entry &e, const shipment_recording::VehicleLookup &lookup_vehicle);
     // A provisional ticket that the written load contradicts, to be said.
     void note_changed_ticket(const OutageJournal::Entry &e, const shipment_recording::Recorded &written);

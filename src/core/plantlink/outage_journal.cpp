@@ -72,11 +72,19 @@ bool append_lines(const QString &path, const QByteArray &lines, QString *error)
     return false;
 }
 
-QByteArray encode_all(const QList<OutageJournal::Entry> &entries)
+// The entries' lines; for the refused file each carries why it is there.
+QByteArray encode_all(const QList<OutageJournal::Entry> &entries, const QString &refused = QString())
 {
     QByteArray lines;
-    for (const OutageJournal::Entry &e : entries)
-        lines += OutageJournal::encode(e) + '\n';
+    for (const OutageJournal::Entry &e : entries) {
+        if (refused.isEmpty()) {
+            lines += OutageJournal::encode(e) + '\n';
+            continue;
+        }
+        QJsonObject o = QJsonDocument::fromJson(OutageJournal::encode(e)).object();
+        o.insert(QStringLiteral("refused"), refused);
+        lines += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    }
     return lines;
 }
 }
@@ -121,12 +129,17 @@ QByteArray OutageJournal::encode(const Entry &e)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-std::optional<OutageJournal::Entry> OutageJournal::decode(const QByteArray &line)
+std::optional<OutageJournal::Entry> OutageJournal::decode(const QByteArray &line, QString *why)
 {
+    const auto refuse = [why](const QString &reason) -> std::optional<Entry> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
+        return refuse(QStringLiteral("출하 한 건의 줄이 아닙니다 (끝까지 쓰이지 않았거나 손상됨: %1)").arg(error.errorString()));
     const QJsonObject o = doc.object();
     const auto text = [&o](const char *key) { return o.value(QLatin1String(key)).toString(); };
     Entry e;
@@ -151,9 +164,16 @@ std::optional<OutageJournal::Entry> OutageJournal::decode(const QByteArray &line
     in.journalled_at = e.journalled_at;
     if (const QJsonValue t = o.value(QLatin1String("provisional_ticket")); t.isObject())
         e.provisional = Entry::Ticket{t[QLatin1String("trip")].toInt(), t[QLatin1String("cumulative")].toDouble()};
-    if (e.id.isEmpty() || (in.unit != 1 && in.unit != 2) || !in.today.isValid() || !in.time.isValid()
-        || in.order_no.isEmpty())
-        return std::nullopt;
+    if (e.id.isEmpty())
+        return refuse(QStringLiteral("출하의 식별자(id)가 없습니다"));
+    if (in.unit != 1 && in.unit != 2)
+        return refuse(QStringLiteral("호기 '%1'이(가) 1이나 2가 아닙니다").arg(text("o_hogi")));
+    if (!in.today.isValid())
+        return refuse(QStringLiteral("출하 일자 '%1'이(가) 올바르지 않습니다").arg(text("o_date")));
+    if (!in.time.isValid())
+        return refuse(QStringLiteral("출하 시간 '%1'이(가) 올바르지 않습니다").arg(text("o_otime")));
+    if (in.order_no.isEmpty())
+        return refuse(QStringLiteral("출하예정 순번이 없습니다"));
     return e;
 }
 
@@ -161,6 +181,7 @@ bool OutageJournal::load(QString *error)
 {
     entries_.clear();
     foreign_.clear();
+    unreadable_.clear();
     QFile file(path_);
     if (!file.exists())
         return true;
@@ -171,14 +192,21 @@ bool OutageJournal::load(QString *error)
     }
     const QByteArray all = file.readAll();
     file.close();
-    int dropped = 0;
+    QByteArray refused_lines;
+    QList<QByteArray> unreadable;
     QList<Entry> others;
     for (const QByteArray &line : all.split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
-        std::optional<Entry> e = decode(line);
+        QString why;
+        std::optional<Entry> e = decode(line, &why);
         if (!e) {
-            ++dropped;
+            unreadable << line;
+            refused_lines += QJsonDocument(QJsonObject{{QStringLiteral("v"), format_version},
+                                                       {QStringLiteral("refused"), why},
+                                                       {QStringLiteral("line"), QString::fromUtf8(line)}})
+                                 .toJson(QJsonDocument::Compact)
+                             + '\n';
             continue;
         }
         if (e->database.isEmpty())
@@ -189,16 +217,28 @@ bool OutageJournal::load(QString *error)
             others << *e;
     }
     QStringList said;
-    if (dropped > 0)
-        said << QStringLiteral("출하 대기 파일 %1의 읽을 수 없는 줄 %2개를 버렸습니다.")
-                    .arg(QDir::toNativeSeparators(path_))
-                    .arg(dropped);
+    // Never dropped: a person reads the refused file and enters what is a load.
+    bool moved_unreadable = false;
+    if (!unreadable.isEmpty()) {
+        QString why;
+        moved_unreadable = append_lines(rejected_path(), refused_lines, &why);
+        if (!moved_unreadable)
+            unreadable_ = unreadable;
+        said << (moved_unreadable ? QStringLiteral("출하 대기 파일 %1의 읽을 수 없는 줄 %2개를 %3에 옮겼습니다.")
+                                        .arg(QDir::toNativeSeparators(path_))
+                                        .arg(unreadable.size())
+                                        .arg(QDir::toNativeSeparators(rejected_path()))
+                                  : QStringLiteral("출하 대기 파일 %1의 읽을 수 없는 줄 %2개를 그대로 두었습니다.\n%3")
+                                        .arg(QDir::toNativeSeparators(path_))
+                                        .arg(unreadable.size())
+                                        .arg(why));
+    }
     // The connection settings changed since: these loads are not this
     // database's to write.
     bool moved = false;
     if (!others.isEmpty()) {
         QString why;
-        moved = append_lines(rejected_path(), encode_all(others), &why);
+        moved = append_lines(rejected_path(), encode_all(others, QStringLiteral("다른 데이터베이스의 출하")), &why);
         if (!moved)
             foreign_ = others;
         for (const Entry &e : std::as_const(others))
@@ -211,7 +251,7 @@ bool OutageJournal::load(QString *error)
             said << why;
     }
     // A torn last line would glue itself to the next append.
-    if (dropped > 0 || moved || (!all.isEmpty() && !all.endsWith('\n'))) {
+    if (moved_unreadable || moved || (!all.isEmpty() && !all.endsWith('\n'))) {
         QString why;
         if (!rewrite(&why))
             said << why;
@@ -260,20 +300,17 @@ bool OutageJournal::remove(const QString &id, QString *error)
     return true;
 }
 
-bool OutageJournal::set_aside(const QString &id, QString *error)
+bool OutageJournal::set_aside(const Entry &entry, const QString &reason, QString *error)
 {
-    for (const Entry &e : std::as_const(entries_)) {
-        if (e.id == id)
-            return append_lines(rejected_path(), encode(e) + '\n', error) && remove(id, error);
-    }
-    return true;
+    return append_lines(rejected_path(), encode_all({entry}, reason.isEmpty() ? QStringLiteral("기록 거부") : reason), error)
+           && remove(entry.id, error);
 }
 
 // Losing a removal in a crash is harmless: a replayed load whose row is
 // already there is recognised and not written again.
 bool OutageJournal::rewrite(QString *error)
 {
-    if (entries_.isEmpty() && foreign_.isEmpty()) {
+    if (entries_.isEmpty() && foreign_.isEmpty() && unreadable_.isEmpty()) {
         if (QFile::exists(path_) && !QFile::remove(path_)) {
             *error = file_error(path_, QStringLiteral("지울 수 없습니다"));
             return false;
@@ -285,7 +322,10 @@ bool OutageJournal::rewrite(QString *error)
             return false;
         }
         file.setPermissions(owner_only);
-        file.write(encode_all(foreign_) + encode_all(entries_));
+        QByteArray kept;
+        for (const QByteArray &line : std::as_const(unreadable_))
+            kept += line + '\n';
+        file.write(encode_all(foreign_) + kept + encode_all(entries_));
         if (!file.commit()) {
             *error = file_error(path_, file.errorString());
             return false;

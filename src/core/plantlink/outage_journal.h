@@ -41,9 +41,10 @@ public:
     QString rejected_path() const { return path_ + QStringLiteral(".rejected"); }
 
     // Reads the file.  False with *error when it cannot be read; lines
-    // that are not a load are dropped, loads of another database moved to
-    // the refused file (both said in *error).  A line without a database
-    // (written before lines named theirs) is this database's.
+    // that are not a load (a line torn by a crash among them) and loads of
+    // another database are moved to the refused file, each with its reason
+    // (both said in *error).  A line without a database (written before
+    // lines named theirs) is this database's.
     bool load(QString *error);
 
     // A new entry for a load, which carries the entry's identity
@@ -54,8 +55,9 @@ public:
     bool mark_provisional(const QString &id, const Entry::Ticket &ticket, QString *error);
     // The load is in the database: it leaves the journal.
     bool remove(const QString &id, QString *error);
-    // A load the database refuses: moved to <journal>.rejected beside it.
-    bool set_aside(const QString &id, QString *error);
+    // A load the database refuses: written to <journal>.rejected beside it
+    // with the reason, and out of the journal when it was there.
+    bool set_aside(const Entry &entry, const QString &reason, QString *error);
 
     const QList<Entry> &entries() const { return entries_; }
     bool empty() const { return entries_.isEmpty(); }
@@ -63,7 +65,8 @@ public:
 
     // One line of the file, without its line end, and back.
     static QByteArray encode(const Entry &entry);
-    static std::optional<Entry> decode(const QByteArray &line);
+    // Nothing, with the reason in *why, for a line that is not a load.
+    static std::optional<Entry> decode(const QByteArray &line, QString *why = nullptr);
 
 private:
     bool rewrite(QString *error);
@@ -71,7 +74,9 @@ private:
     QString path_;
     QString database_;
     QList<Entry> entries_;
-    // Loads of another database that could not be moved to the refused
-    // file: kept in the file (tried again at the next load), never replayed.
+    // Loads of another database and lines that are not a load, which
+    // could not be moved to the refused file: kept in the file as they are
+    // (tried again at the next load), never replayed.
     QList<Entry> foreign_;
+    QList<QByteArray> unreadable_;
 };

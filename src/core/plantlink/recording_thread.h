@@ -4,9 +4,10 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 
+class DbWorker;
 class LoadRecorder;
-class QThread;
 
 // The load recorder on a thread of its own with a connection of its own,
 // so that a database that is slow or silent never holds up the thread that
@@ -24,18 +25,19 @@ public:
     ~RecordingThread() override;
 
     LoadRecorder &recorder() const { return *recorder_; }
-    bool threaded() const { return thread_ != nullptr; }
+    bool threaded() const;
 
     // Journals the load and has it written behind the loads waiting before
     // it, its truck looked up by number.  Gives its identity.  Throws
     // ActionError for a quantity that is not a number.
     QString submit(const shipment_recording::Input &input);
-    // Has the waiting loads tried now.
+    // Has the waiting loads tried now.  Asks made while one waits to be
+    // run are one ask: the console asks on every activation.
     void replay();
     void set_retry_interval(int ms);
 
 private:
-    QThread *thread_ = nullptr;
-    Database db_;  // the recorder's connection
+    DbWorker *worker_ = nullptr;
     LoadRecorder *recorder_ = nullptr;
+    std::atomic<bool> replay_asked_{false};
 };

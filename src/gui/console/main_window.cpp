@@ -1,5 +1,7 @@
 #include "gui/console/main_window.h"
+#include "core/data/backup.h"
 #include "core/data/change_log.h"
+#include "core/plantlink/link_log.h"
 #include "core/masterdata/lookup_db.h"
 #include "core/data/schema.h"
 #include "gui/data/comm_dialog.h"
@@ -36,6 +38,7 @@
 #include "gui/plantlink/ticket_report.h"
 #include "core/plantlink/ticket_reprint.h"
 #include "gui/shipments/hand_ticket.h"
+#include "gui/shipments/shipment_editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,8 +87,8 @@ TF_MAIN::TF_MAIN(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(c
     ctx_.console = this;
 
     const auto day = [this] { return board_date_; };
-    orders = new OrderBoard(ctx_, day, this);
-    vehicles = new VehicleBoard(ctx_, day, this);
+    orders = new OrderBoard(ctx_, reads_, day, this);
+    vehicles = new VehicleBoard(ctx_, reads_, day, this);
     navigation = new ConsoleNavigation(*this, ctx_);
     desk = new ReservationDesk(ctx_, *orders, *vehicles, this);
     dam_edit = orders->dam_edit;
@@ -154,8 +157,9 @@ TF_MAIN::~TF_MAIN()
 {
     if (ctx_.console == this)
         ctx_.console = nullptr;
-    if (file_check_)
-        file_check_->wait();
+    for (QThread *t : {file_check_, damage_notice_})
+        if (t)
+            t->wait();
 }
 
 // The file's integrity check reads all of it: on a thread and a connection
@@ -165,16 +169,42 @@ void TF_MAIN::check_database_file()
     if (file_check_ || ctx_.dbm->db().is_postgres())
         return;
     file_check_ = QThread::create([this, name = ctx_.dbm->db().connection_name()] {
-        const QString problem = schema::file_problem_on_own_connection(name);
+        bool damaged = false;
+        const QString problem = schema::file_problem_on_own_connection(name, &damaged);
         if (problem.isEmpty())
             return;
-        QMetaObject::invokeMethod(this, [this, problem] {
+        QMetaObject::invokeMethod(this, [this, problem, damaged] {
+            if (damaged) {
+                file_damaged(problem);
+                return;
+            }
             database_problem_ = database_problem_.isEmpty() ? problem : database_problem_ + QStringLiteral(" / ") + problem;
             show_waiting_loads(load_recorder().waiting());
         }, Qt::QueuedConnection);
     });
     file_check_->setParent(this);
     file_check_->start();
+}
+
+void TF_MAIN::file_damaged(const QString &detail)
+{
+    if (damage_told_ || ctx_.dbm->db().is_postgres())
+        return;
+    damage_told_ = true;
+    const QString file = ctx_.dbm->connection_settings().sqlite_file;
+    const QString folder = backup::folder_setting(ctx_.dbm->settings_path(), file);
+    // Finding the newest backup that can be put back reads the backups.
+    damage_notice_ = QThread::create([this, file, folder, detail] {
+        const backup::DamageNotice notice = backup::damage_notice(file, folder, detail);
+        QMetaObject::invokeMethod(this, [this, notice] {
+            qCCritical(lc_recording).noquote() << notice.box;
+            database_problem_ = notice.status;
+            show_waiting_loads(load_recorder().waiting());
+            link->messages().error(this, notice.box);
+        }, Qt::QueuedConnection);
+    });
+    damage_notice_->setParent(this);
+    damage_notice_->start();
 }
 
 QFrame *TF_MAIN::build_toolbar()
@@ -354,11 +384,21 @@ void TF_MAIN::wire_windows()
     navigation->wire(navigation->N2, [this](QWidget *parent) { return std::make_unique<TF_HYUNJANG>(ctx_, parent); });
     navigation->wire(navigation->N3, [this](QWidget *parent) { return std::make_unique<TF_RULE>(ctx_, parent); });
     const auto vehicles_window = [this](QWidget *parent) { return std::make_unique<TF_CAR>(ctx_, parent); };
-    const auto recount = [this] { recount_all_vehicles(board_date_); };
+    // The refreshes after a window closes run off the console's thread, as
+    // every statement of the console does.
+    const auto recount = [this] {
+        vehicles->request_recount_all(board_date_);
+        vehicles->request_vehicles(vehicles->shown_state());
+    };
     navigation->wire(navigation->N4, vehicles_window, recount);
     navigation->wire(navigation->car_btn, vehicles_window, recount);
     navigation->wire(navigation->suju_btn, [this](QWidget *parent) { return std::make_unique<TF_SUJU>(ctx_, parent); },
-                     [this] { load_orders(board_date_, QStringLiteral("YES")); });
+                     [this] { orders->request_orders(board_date_, QStringLiteral("YES")); });
+    // The shipment editor; afterwards the console shows its own day again,
+    // closed orders when "마감보기" is ticked.
+    navigation->wire(navigation->manual_btn,
+                     [this](QWidget *parent) { return std::make_unique<TF_CHOLHAEDIT>(ctx_, parent); },
+                     [this] { orders->request_orders(board_date_, orders->shown_state()); });
     // The hand ticket is a long-lived window: shown, never destroyed.
     navigation->E1->setEnabled(true);
     connect(navigation->E1, &QAction::triggered, this, [this] { open_hand_ticket(false); });
@@ -390,30 +430,40 @@ void TF_MAIN::reprint_btnClick()
         return;
     }
     const QSqlRecord load = orders->cholha_query->rows().at(row);
-    shipment_recording::Recorded recorded;
-    if (!guarded(*ctx_.prompter, this, [&] { recorded = ticket_reprint::read(ctx_.dbm->db(), load); }))
-        return;
-    shipment_recording::fill_ticket(ctx_.dbm->ticket_data, recorded, load.value(QStringLiteral("o_fdate")).toString(),
-                                    load.value(QStringLiteral("o_scode")).toString(), operator_name());
-    ctx_.dbm->ticket_data.origin.path = QStringLiteral("reprint");
-    ctx_.dbm->ticket_data.origin.trip = load.value(QStringLiteral("o_count")).toString();
-    if (prn_sel->currentText() != QStringLiteral("자동인쇄")) {
-        ctx_.prompter->information(this, QStringLiteral("\"수동인쇄\" 상태이므로 송장을 인쇄하지 않았습니다. "
-                                                        "인쇄하려면 \"자동인쇄\"로 바꾸고 다시 재발행하십시오."));
-        return;
-    }
-    if (ctx_.qr_songjang)
-        ctx_.qr_songjang->print_ticket();
+    reads_.ask<shipment_recording::Recorded>(
+        this, QString(), QStringLiteral("송장을 재발행하지 못했습니다."),
+        [load](const Database &db) { return ticket_reprint::read(db, load); },
+        [this, load](const shipment_recording::Recorded &recorded) {
+            shipment_recording::fill_ticket(ctx_.dbm->ticket_data, recorded, load.value(QStringLiteral("o_fdate")).toString(),
+                                            load.value(QStringLiteral("o_scode")).toString(), operator_name());
+            ctx_.dbm->ticket_data.origin.path = QStringLiteral("reprint");
+            ctx_.dbm->ticket_data.origin.trip = load.value(QStringLiteral("o_count")).toString();
+            if (prn_sel->currentText() != QStringLiteral("자동인쇄")) {
+                ctx_.prompter->information(this, QStringLiteral("\"수동인쇄\" 상태이므로 송장을 인쇄하지 않았습니다. "
+                                                                "인쇄하려면 \"자동인쇄\"로 바꾸고 다시 재발행하십시오."));
+                return;
+            }
+            if (ctx_.qr_songjang)
+                ctx_.qr_songjang->print_ticket();
+        });
 }
 
 // The vehicle lookups of the reservation slots and of the recording.
 void TF_MAIN::wire_lookups()
 {
-    desk->choose_vehicle = [this](const QString &text) -> std::optional<std::pair<QString, QString>> {
-        ctx_.lookup->lookup_code = text;
-        if (!lookup_or_pick(ctx_, lookup_kinds::vehicles, this, wide_list_area(this)))
-            return std::nullopt;
-        return std::make_pair(ctx_.lookup->lookup_attr, ctx_.lookup->lookup_code);
+    // The statements off the console's thread, the list (a window) on it.
+    desk->choose_vehicle = [this](const QString &text, const ReservationDesk::Chosen &chosen) {
+        reads_.ask<LookupOutcome>(
+            this, QString(), QStringLiteral("차량을 찾지 못했습니다."),
+            [text](const Database &db) { return find_codes(db, lookup_kinds::vehicles, text, QString()); },
+            [this, text, chosen](const LookupOutcome &found) {
+                ctx_.lookup->lookup_code = text;
+                ctx_.lookup->lookup_key.clear();
+                if (!take_lookup(ctx_, lookup_kinds::vehicles, found, this, wide_list_area(this)))
+                    chosen(std::nullopt);
+                else
+                    chosen(std::make_pair(ctx_.lookup->lookup_attr, ctx_.lookup->lookup_code));
+            });
     };
 }
 
@@ -468,10 +518,33 @@ void TF_MAIN::FormShow()
     }
     vehicles->RGrid->hide();
     board_date_ = stored::date(ctx_.clock->today());
-    guarded(*ctx_.prompter, this, [this] {
+    // A damaged file is told as such (with its backup); the console comes
+    // up all the same, the loads going into the journal meanwhile.
+    const auto start_step = [this](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const DbError &e) {
+            if (e.damaged())
+                file_damaged(e.message());
+            else
+                ctx_.prompter->error(this, e.message());
+        }
+    };
+    start_step([this] {
         // Opens the connection when the login window was closed without logging in.
         ctx_.dbm->connect_database();
-        change_log::set_author(ctx_.dbm->db(), {dam_edit->text(), ChangeAuthor::this_station()});
+    });
+    change_log::set_author(ctx_.dbm->db(), {dam_edit->text(), ChangeAuthor::this_station()});
+    if (!reads_.worker) {
+        reads_.worker = new DbWorker(ctx_.dbm->db(), QStringLiteral("console"), this);
+        reads_.failed = [this](const DbError &e, const QString &not_done, bool quiet) { read_failed(e, not_done, quiet); };
+        reads_.answered = [this] {
+            if (away_)
+                database_answers();
+        };
+    }
+    // The first screen of the day, before the console takes any input.
+    start_step([this] {
         load_orders(board_date_, QStringLiteral("YES"));
         recount_all_vehicles(board_date_);
         load_vehicles(QStringLiteral("YES"));
@@ -501,34 +574,37 @@ bool TF_MAIN::event(QEvent *event)
 
 void TF_MAIN::FormActivate()
 {
-    // Every box that closes activates the console again: not a statement
-    // to wait out each time while the database is away.
-    if (!ctx_.dbm || !ctx_.dbm->db().is_open() || database_away())
-        return;
-    try {
-        const EnrolRow row = read_enrol(ctx_.dbm->db());
-        enrol_name = row.name;
-        enrol_product = row.japum;
-        enrol_error_shown_ = false;
-    } catch (const DbError &e) {
-        // Shown once: the box itself re-activates the console when it closes.
-        if (!enrol_error_shown_) {
-            enrol_error_shown_ = true;
-            ctx_.prompter->error(this, e.message());
-        }
-    }
+    // Every box that closes activates the console again: read off its
+    // thread, and said once when it fails for another reason than the
+    // database being away (the box would activate the console again).
+    reads_.ask<EnrolRow>(
+        this, QStringLiteral("enrol"), QString(), [](const Database &db) { return read_enrol(db); },
+        [this](const EnrolRow &row) {
+            enrol_name = row.name;
+            enrol_product = row.japum;
+            enrol_error_shown_ = false;
+        },
+        [this](const DbError &e) {
+            if (e.unreachable()) {
+                read_failed(e, QString(), true);
+            } else if (!enrol_error_shown_) {
+                enrol_error_shown_ = true;
+                link->messages().error(this, e.message());
+            }
+        });
 }
 
 void TF_MAIN::ilja_comboChange()
 {
     board_date_ = ilja_combo->text_date();
-    guarded(*ctx_.prompter, this, [this] {
-        load_orders(board_date_, QStringLiteral("YES"));
-        recount_all_vehicles(board_date_);
-        load_vehicles(QStringLiteral("YES"));
+    const QString day = board_date_;
+    orders->request_orders(day, QStringLiteral("YES"), [this, day] {
+        // The tab shows the first order of the day just shown.
         if (list_page->currentWidget() == cholha_tab)
-            load_shipments(board_date_, orders->current_seq());
+            orders->request_shipments(day, orders->current_seq());
     });
+    vehicles->request_recount_all(day);
+    vehicles->request_vehicles(QStringLiteral("YES"));
     orders->suju_grid->setFocus();
 }
 
@@ -585,31 +661,51 @@ RecordingThread &TF_MAIN::recording()
         connect(recorder, &LoadRecorder::replayed, this, [this] {
             // Loads went in: whatever kept them out is mended.
             database_problem_.clear();
-            show_waiting_loads(load_recorder().waiting());
-            reload_boards();
+            database_answers();
         });
-        connect(recorder, &LoadRecorder::database_back, this, &TF_MAIN::reload_boards);
+        connect(recorder, &LoadRecorder::database_back, this, &TF_MAIN::database_answers);
+        connect(recorder, &LoadRecorder::database_damaged, this, &TF_MAIN::file_damaged);
     }
     return *recording_;
 }
 
 void TF_MAIN::reload_boards()
 {
-    guarded(link->messages(), this, [this] {
-        load_orders(board_date_, QStringLiteral("YES"));
-        load_vehicles(QStringLiteral("YES"));
-    });
+    orders->request_orders(board_date_, QStringLiteral("YES"));
+    vehicles->request_vehicles(QStringLiteral("YES"));
     // An open shipment editor follows.
     Q_EMIT load_notices_.load_recorded();
 }
 
-bool TF_MAIN::database_away()
+// A statement of the console failed.  While the database is away the
+// recording thread is asked to find it back (it then refreshes the boards);
+// asks made meanwhile are one ask.
+void TF_MAIN::read_failed(const DbError &error, const QString &not_done, bool quiet)
 {
-    if (!Database::seems_away())
-        return false;
-    // The recording thread finds out when it is back; the boards follow.
-    recording().replay();
-    return true;
+    if (error.damaged()) {
+        file_damaged(error.message());
+        return;
+    }
+    if (error.unreachable()) {
+        if (!away_) {
+            away_ = true;
+            show_waiting_loads(load_recorder().waiting());
+        }
+        recording().replay();
+    }
+    if (quiet)
+        return;
+    link->messages().error(this, not_done.isEmpty() ? error.message() : not_done + QLatin1Char('\n') + error.message());
+}
+
+// The database took a statement again after it was away.
+void TF_MAIN::database_answers()
+{
+    if (away_) {
+        away_ = false;
+        show_waiting_loads(load_recorder().waiting());
+    }
+    reload_boards();
 }
 
 LoadRecorder &TF_MAIN::load_recorder()
@@ -624,6 +720,8 @@ void TF_MAIN::show_waiting_loads(int loads)
         text << database_problem_;
     if (loads > 0)
         text << QStringLiteral("데이터베이스 연결 대기: 기록 안 된 출하 %1건").arg(loads);
+    else if (away_)
+        text << QStringLiteral("데이터베이스 연결 대기: 화면의 출하예정과 차량이 최신이 아닐 수 있습니다");
     if (const int held = recording_ ? load_recorder().held_in_memory() : 0; held > 0)
         text << QStringLiteral("출하 대기 파일에 쓰지 못한 %1건은 메모리에만 있습니다: 프로그램을 끄지 마십시오").arg(held);
     journal_lab->setText(text.join(QStringLiteral(" / ")));
@@ -679,6 +777,10 @@ bool TF_MAIN::record_shipment(int unit, Prompter &messages, const QDateTime &rep
     if (!guarded(messages, this, [&] { id = recording().submit(in); }))
         return false;
     submitted_.insert(id, Submitted{unit, in});
+    // Known to be away: the ticket from the board's figures now, not after
+    // the recording thread has waited out its try (and the tries before it).
+    if (Database::seems_away())
+        load_done(LoadRecorder::Result{LoadRecorder::Result::Waiting, id, std::nullopt});
     return true;
 }
 
@@ -686,8 +788,13 @@ void TF_MAIN::load_done(const LoadRecorder::Result &result)
 {
     using Slots = ReservationSlots;
     const auto found = submitted_.constFind(result.load_id);
-    if (found == submitted_.cend())
-        return;  // a load of the journal: the replay reloads the boards
+    if (found == submitted_.cend()) {
+        // A load of the journal (the replay reloads the boards), or one
+        // whose ticket was printed while the database was away.
+        if (result.kind == LoadRecorder::Result::Written && result.recorded)
+            reload_boards();
+        return;
+    }
     const Submitted load = *found;
     submitted_.erase(found);
     if (result.kind == LoadRecorder::Result::Refused)
@@ -717,7 +824,8 @@ void TF_MAIN::load_done(const LoadRecorder::Result &result)
         if (!guarded(messages, this, [&] { recorded = shipment_recording::estimate(in, known); }))
             return;
     }
-    shipment_recording::fill_ticket(ctx_.dbm->ticket_data, recorded, board_date_, in.order_no, dam_edit->text());
+    // The load's own working day: the console may show another by now.
+    shipment_recording::fill_ticket(ctx_.dbm->ticket_data, recorded, in.board_date, in.order_no, dam_edit->text());
     if (prn_sel->currentText() == QStringLiteral("자동인쇄") && ctx_.qr_songjang
         && ctx_.qr_songjang->print_ticket(messages) && result.kind == LoadRecorder::Result::Waiting)
         load_recorder().mark_provisional(result.load_id, recorded.trip_no, recorded.cumulative);

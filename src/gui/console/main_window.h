@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/console/console_reads.h"
 #include "gui/data/app_context.h"
 #include "gui/data/console_ops.h"
 #include "core/plantlink/load_recorder.h"
@@ -65,12 +66,11 @@ public:
     // (made on first use: the data module exists only after the console).
     RecordingThread &recording();
     LoadRecorder &load_recorder();
-    // A statement found the database away and none reached it since: the
-    // console's display refreshes wait for the recording thread to find it
-    // back (asked here), instead of waiting out a statement's limit each.
-    bool database_away() override;
     // Loads reported by a unit whose recording has not answered yet.
     int loads_being_written() const { return static_cast<int>(submitted_.size()); }
+    // The console's statements asked and not answered yet (they run off
+    // its thread, see ConsoleReads).
+    int reads_pending() const { return reads_.pending(); }
 
     OrderBoard *orders;
     VehicleBoard *vehicles;
@@ -134,8 +134,16 @@ private:
     shipment_recording::Known known_of(const shipment_recording::Input &in) const;
     void load_done(const LoadRecorder::Result &result);
     void reload_boards();
+    void read_failed(const DbError &error, const QString &not_done, bool quiet);
+    void database_answers();
+    // The embedded database's file is damaged: said once in a box and on
+    // the status line, with the newest backup and how to put it back.
+    void file_damaged(const QString &detail);
 
     AppContext &ctx_;
+    ConsoleReads reads_;
+    // A refresh found the database away; the status line says so until it answers.
+    bool away_ = false;
     std::array<SerialLine *, 2> comm_lines_{};
     QString board_date_;
     bool shown_ = false;
@@ -153,6 +161,8 @@ private:
     QString database_problem_;  // why the database cannot take loads now
     QThread *file_check_ = nullptr;
     void check_database_file();
+    bool damage_told_ = false;
+    QThread *damage_notice_ = nullptr;
     QHash<QString, QString> drivers_;
     LoadNotices load_notices_;
 };

@@ -3,11 +3,9 @@
 #include "gui/data/console_ops.h"
 #include "core/framework/guarded.h"
 #include "gui/shipments/auto_ticket_window.h"
-#include "gui/shipments/shipment_editor.h"
 #include "gui/reports/changelog_window.h"
 #include "gui/reports/status_window.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -51,15 +49,6 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
 
     connect(Z1, &QAction::triggered, &console, &QWidget::close);
     wire(auto_btn, [&ctx](QWidget *parent) { return std::make_unique<TF_CHOLHAAUTO>(ctx, parent); });
-
-    // The shipment editor; afterwards the console shows its own day again,
-    // closed orders when "마감보기" is ticked.
-    wire(manual_btn, [&ctx](QWidget *parent) { return std::make_unique<TF_CHOLHAEDIT>(ctx, parent); },
-         [this] {
-             const auto *closed = console_.findChild<QCheckBox *>(QStringLiteral("makam_chk"));
-             ctx_.console->load_orders(ctx_.console->board_date(),
-                                       closed && closed->isChecked() ? QStringLiteral("NO") : QStringLiteral("YES"));
-         });
 
     const Factory status_window = [this](QWidget *parent) { return std::make_unique<TF_CUSTLIST>(ctx_, parent); };
     wire(B1, status_window);

@@ -1,8 +1,8 @@
 #include "gui/console/order_board.h"
+#include "gui/console/console_reads.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
 #include "gui/framework/board_grid.h"
-#include "core/framework/guarded.h"
 #include "core/framework/record_table_model.h"
 
 #include <QCheckBox>
@@ -46,8 +46,8 @@ QList<Col> shipment_columns()
 }
 }
 
-OrderBoard::OrderBoard(AppContext &ctx, std::function<QString()> board_date, QObject *parent)
-    : QObject(parent), ctx_(ctx), board_date_(std::move(board_date))
+OrderBoard::OrderBoard(AppContext &ctx, ConsoleReads &reads, std::function<QString()> board_date, QObject *parent)
+    : QObject(parent), ctx_(ctx), reads_(reads), board_date_(std::move(board_date))
 {
     makam_chk = new QCheckBox(QStringLiteral("마감보기"));
     makam_chk->setObjectName(QStringLiteral("makam_chk"));
@@ -134,12 +134,44 @@ QWidget *OrderBoard::window() const
 void OrderBoard::load_orders(const QString &date, const QString &state)
 {
     QSqlQuery q = orders_db::orders_of_day(ctx_.dbm->db(), date, state);
-    suju_query->load(q);
-    const orders_db::DayTotals t = orders_db::day_totals(ctx_.dbm->db(), date);
+    QList<QSqlRecord> rows = all_records(q);
+    const orders_db::DayTotals totals = orders_db::day_totals(ctx_.dbm->db(), date);
+    ++orders_loaded_;
+    show_orders(rows, totals);
+}
+
+void OrderBoard::show_orders(const QList<QSqlRecord> &rows, const orders_db::DayTotals &t)
+{
+    suju_query->set_rows(rows);
     total_panels[1]->setText(general_number(t.order_m3));
     total_panels[3]->setText(general_number(t.shipped));
     total_panels[5]->setText(general_number(t.remaining));
     total_panels[7]->setText(QString::number(t.trips));
+}
+
+void OrderBoard::request_orders(const QString &date, const QString &state, std::function<void()> then)
+{
+    struct Day {
+        QList<QSqlRecord> rows;
+        orders_db::DayTotals totals;
+    };
+    const int asked_at = orders_loaded_;
+    reads_.ask<Day>(
+        this, QStringLiteral("orders"), QStringLiteral("출하예정을 다시 읽지 못했습니다."),
+        [date, state](const Database &db) {
+            QSqlQuery q = orders_db::orders_of_day(db, date, state);
+            Day day{all_records(q), {}};
+            day.totals = orders_db::day_totals(db, date);
+            return day;
+        },
+        [this, asked_at, then = std::move(then)](const Day &day) {
+            if (orders_loaded_ != asked_at)
+                return;
+            ++orders_loaded_;
+            show_orders(day.rows, day.totals);
+            if (then)
+                then();
+        });
 }
 
 void OrderBoard::find_order(const QString &date, const QString &seq)
@@ -147,10 +179,41 @@ void OrderBoard::find_order(const QString &date, const QString &seq)
     found_order = orders_db::find_order(ctx_.dbm->db(), date, seq);
 }
 
+void OrderBoard::request_order(const QString &date, const QString &seq,
+                               std::function<void(const orders_db::OrderSummary &)> found)
+{
+    reads_.ask<orders_db::OrderSummary>(
+        // Every answer counts: each slot checks that it still holds the number.
+        this, QString(), QStringLiteral("출하예정 순번을 찾지 못했습니다."),
+        [date, seq](const Database &db) { return orders_db::find_order(db, date, seq); },
+        [this, found = std::move(found)](const orders_db::OrderSummary &order) {
+            found_order = order;
+            found(order);
+        });
+}
+
 void OrderBoard::load_shipments(const QString &date, const QString &seq)
 {
     QSqlQuery q = orders_db::shipments_of_order(ctx_.dbm->db(), date, seq);
+    ++shipments_loaded_;
     cholha_query->load(q);
+}
+
+void OrderBoard::request_shipments(const QString &date, const QString &seq)
+{
+    const int asked_at = shipments_loaded_;
+    reads_.ask<QList<QSqlRecord>>(
+        this, QStringLiteral("shipments"), QStringLiteral("출하내역을 다시 읽지 못했습니다."),
+        [date, seq](const Database &db) {
+            QSqlQuery q = orders_db::shipments_of_order(db, date, seq);
+            return all_records(q);
+        },
+        [this, asked_at](const QList<QSqlRecord> &rows) {
+            if (shipments_loaded_ != asked_at)
+                return;
+            ++shipments_loaded_;
+            cholha_query->set_rows(rows);
+        });
 }
 
 QString OrderBoard::current_seq() const
@@ -165,31 +228,35 @@ QString OrderBoard::shown_state() const
 
 void OrderBoard::follow_cursor()
 {
-    guarded(*ctx_.prompter, window(), [this] { load_shipments(board_date_(), current_seq()); });
+    request_shipments(board_date_(), current_seq());
 }
 
 void OrderBoard::makam_chkClick()
 {
     const bool closed = makam_chk->isChecked();
-    guarded(*ctx_.prompter, window(), [&] { load_orders(board_date_(), shown_state()); });
+    request_orders(board_date_(), shown_state());
     suju_grid->set_background(closed ? QColor(Qt::green) : QColor(Qt::white));
     makam_btn->setText(closed ? QStringLiteral("재 개") : QStringLiteral("마 감"));
 }
 
 void OrderBoard::makam_btnClick()
 {
-    guarded(*ctx_.prompter, window(), [this] {
-        // Ticked: the closed orders are shown, so the button reopens.
-        const QString state = makam_chk->isChecked() ? QStringLiteral("YES") : QStringLiteral("NO");
-        orders_db::set_order_state(ctx_.dbm->db(), board_date_(), current_seq(), state);
-        load_orders(board_date_(), shown_state());
-    });
+    // Ticked: the closed orders are shown, so the button reopens.
+    const bool reopen = makam_chk->isChecked();
+    const QString date = board_date_();
+    const QString seq = current_seq();
+    reads_.change(this, reopen ? QStringLiteral("출하예정 %1번을 재개하지 못했습니다.").arg(seq)
+                               : QStringLiteral("출하예정 %1번을 마감하지 못했습니다.").arg(seq),
+                  [date, seq, reopen](const Database &db) {
+                      orders_db::set_order_state(db, date, seq, reopen ? QStringLiteral("YES") : QStringLiteral("NO"));
+                  });
+    request_orders(date, shown_state());
 }
 
 void OrderBoard::refresh_btnClick()
 {
-    guarded(*ctx_.prompter, window(), [this] {
-        orders_db::recalculate_day(ctx_.dbm->db(), board_date_());
-        load_orders(board_date_(), QStringLiteral("YES"));
-    });
+    const QString date = board_date_();
+    reads_.change(this, QStringLiteral("출하량을 다시 계산하지 못했습니다."),
+                  [date](const Database &db) { orders_db::recalculate_day(db, date); });
+    request_orders(date, QStringLiteral("YES"));
 }

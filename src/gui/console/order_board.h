@@ -2,11 +2,13 @@
 #include "core/orders/order_queries.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QObject>
 #include <functional>
 
 struct AppContext;
 class BoardGrid;
+class ConsoleReads;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -19,12 +21,20 @@ class RecordTableModel;
 class OrderBoard : public QObject {
     Q_OBJECT
 public:
-    OrderBoard(AppContext &ctx, std::function<QString()> board_date, QObject *parent = nullptr);
+    OrderBoard(AppContext &ctx, ConsoleReads &reads, std::function<QString()> board_date, QObject *parent = nullptr);
 
     // Operations offered to the rest of the program; they throw DbError.
     void load_orders(const QString &date, const QString &state);
     void find_order(const QString &date, const QString &seq);
     void load_shipments(const QString &date, const QString &seq);
+
+    // The same asked off the console's thread: shown when the answer
+    // comes, unless the board was loaded again meanwhile.  `then` runs
+    // after the orders are shown.
+    void request_orders(const QString &date, const QString &state, std::function<void()> then = {});
+    void request_shipments(const QString &date, const QString &seq);
+    void request_order(const QString &date, const QString &seq,
+                       std::function<void(const orders_db::OrderSummary &)> found);
 
     // The order number under the cursor, empty on an empty day.
     QString current_seq() const;
@@ -56,7 +66,12 @@ Q_SIGNALS:
 private:
     QWidget *window() const;
     void follow_cursor();
+    void show_orders(const QList<QSqlRecord> &rows, const orders_db::DayTotals &totals);
 
     AppContext &ctx_;
+    ConsoleReads &reads_;
     std::function<QString()> board_date_;
+    // Loads of each grid so far: an answer asked before the last load is stale.
+    int orders_loaded_ = 0;
+    int shipments_loaded_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "gui/data/console_ops.h"
 #include "gui/console/order_board.h"
 #include "gui/console/vehicle_board.h"
-#include "core/framework/guarded.h"
 #include "core/framework/prompter.h"
 #include "core/framework/record_table_model.h"
 #include "core/masterdata/text_pad.h"
@@ -266,10 +265,8 @@ void ReservationDesk::fill_from_order_board()
         slot_model->set_yusa(row, Slots::YusaProduct, remi_code);
         slot_model->set_yusa(row, Slots::YusaQuantity, QStringLiteral("6"));
     }
-    // The order's trips below the board, a display only: left while the
-    // database is away, so that the slot is filled at once.
-    if (!ctx_.console->database_away())
-        guarded(*ctx_.prompter, window(), [&] { ctx_.console->load_shipments(ctx_.console->board_date(), seq); });
+    // The order's trips below the board, a display only.
+    orders_.request_shipments(ctx_.console->board_date(), seq);
 }
 
 void ReservationDesk::fill_from_vehicle_board()
@@ -299,29 +296,28 @@ void ReservationDesk::typed_order_no(int row)
 {
     const QString padded = pad_zero(slot_model->field(row, Slots::OrderNo), 2);
     slot_model->set_field(row, Slots::OrderNo, padded);
-    orders_db::OrderSummary found;
-    if (!guarded(*ctx_.prompter, window(), [&] {
-            orders_.find_order(ctx_.console->board_date(), padded);
-            found = orders_.found_order;
-        }))
-        return;
-    if (!found.remi_code.isEmpty()) {
-        slot_model->set_field(row, Slots::Product, found.remi_code);
-        slot_model->set_field(row, Slots::SpecName, found.v_rule);
-        slot_model->set_field(row, Slots::Customer, found.v_inout);
-        slot_model->set_field(row, Slots::Site, found.v_station);
-        slot_model->set_field(row, Slots::Quantity, QStringLiteral("6"));
-        slot_model->typed_over(row);
-        if (yusa_mode()) {
-            slot_model->set_yusa(row, Slots::YusaProduct, found.remi_code);
-            slot_model->set_yusa(row, Slots::YusaQuantity, QStringLiteral("6"));
+    orders_.request_order(ctx_.console->board_date(), padded, [this, row, padded](const orders_db::OrderSummary &found) {
+        // The slot was typed over or emptied while the order was looked up.
+        if (slot_model->field(row, Slots::OrderNo) != padded)
+            return;
+        if (!found.remi_code.isEmpty()) {
+            slot_model->set_field(row, Slots::Product, found.remi_code);
+            slot_model->set_field(row, Slots::SpecName, found.v_rule);
+            slot_model->set_field(row, Slots::Customer, found.v_inout);
+            slot_model->set_field(row, Slots::Site, found.v_station);
+            slot_model->set_field(row, Slots::Quantity, QStringLiteral("6"));
+            slot_model->typed_over(row);
+            if (yusa_mode()) {
+                slot_model->set_yusa(row, Slots::YusaProduct, found.remi_code);
+                slot_model->set_yusa(row, Slots::YusaQuantity, QStringLiteral("6"));
+            }
+            focus(row, Slots::Quantity);
+        } else {
+            message(QStringLiteral("등록된 출하예정 순번이 없습니다."));
+            slot_model->set_field(row, Slots::OrderNo, QString());
+            focus(row, Slots::OrderNo);
         }
-        focus(row, Slots::Quantity);
-    } else {
-        message(QStringLiteral("등록된 출하예정 순번이 없습니다."));
-        slot_model->set_field(row, Slots::OrderNo, QString());
-        focus(row, Slots::OrderNo);
-    }
+    });
 }
 
 // A quantity the frame cannot carry would block every frame of the unit:
@@ -351,18 +347,22 @@ void ReservationDesk::typed_quantity(int row)
 
 void ReservationDesk::typed_vehicle(int row)
 {
-    std::optional<std::pair<QString, QString>> chosen;
-    if (choose_vehicle
-        && !guarded(*ctx_.prompter, window(), [&] { chosen = choose_vehicle(slot_model->field(row, Slots::VehicleNo)); }))
+    if (!choose_vehicle)
         return;
-    if (!chosen) {
-        focus(row, Slots::VehicleNo);
-        return;
-    }
-    slot_model->set_field(row, Slots::VehicleNo, chosen->first);
-    slot_model->set_field(row, Slots::VehicleCode, chosen->second);
-    if (auto_send() && link_)
-        link_->send_frame(selected_unit());
+    const QString typed = slot_model->field(row, Slots::VehicleNo);
+    choose_vehicle(typed, [this, row, typed](const std::optional<std::pair<QString, QString>> &chosen) {
+        // Typed over while the vehicle was looked up: the newer Enter decides.
+        if (slot_model->field(row, Slots::VehicleNo) != typed)
+            return;
+        if (!chosen) {
+            focus(row, Slots::VehicleNo);
+            return;
+        }
+        slot_model->set_field(row, Slots::VehicleNo, chosen->first);
+        slot_model->set_field(row, Slots::VehicleCode, chosen->second);
+        if (auto_send() && link_)
+            link_->send_frame(selected_unit());
+    });
 }
 
 void ReservationDesk::moltal_btnClick()

@@ -29,9 +29,11 @@ public:
     void set_link(PlantLink *link) { link_ = link; }
 
     // Finds the vehicle for a typed vehicle number, showing the lookup list
-    // when it is not exactly one: the vehicle's number and code, or nothing
-    // when none was chosen.
-    std::function<std::optional<std::pair<QString, QString>>(const QString &text)> choose_vehicle;
+    // when it is not exactly one, and hands `chosen` the vehicle's number
+    // and code, or nothing when none was chosen.  It may answer later: the
+    // statements run off the console's thread.
+    using Chosen = std::function<void(const std::optional<std::pair<QString, QString>> &vehicle)>;
+    std::function<void(const QString &text, Chosen chosen)> choose_vehicle;
 
     int selected_unit() const;
     void select_unit(int unit);

@@ -1,9 +1,8 @@
 #include "gui/console/vehicle_board.h"
+#include "gui/console/console_reads.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
 #include "gui/framework/board_grid.h"
-#include "core/masterdata/vehicle_queries.h"
-#include "core/framework/guarded.h"
 #include "core/framework/record_table_model.h"
 
 #include <QCheckBox>
@@ -25,8 +24,8 @@ QList<Col> vehicle_columns()
 }
 }
 
-VehicleBoard::VehicleBoard(AppContext &ctx, std::function<QString()> board_date, QObject *parent)
-    : QObject(parent), ctx_(ctx), board_date_(std::move(board_date))
+VehicleBoard::VehicleBoard(AppContext &ctx, ConsoleReads &reads, std::function<QString()> board_date, QObject *parent)
+    : QObject(parent), ctx_(ctx), reads_(reads), board_date_(std::move(board_date))
 {
     car_chk = new QCheckBox(QStringLiteral("운행차량선택"));
     car_chk->setObjectName(QStringLiteral("car_chk"));
@@ -61,20 +60,41 @@ VehicleBoard::VehicleBoard(AppContext &ctx, std::function<QString()> board_date,
     connect(car_yes_btn, &QPushButton::clicked, this, &VehicleBoard::car_yes_btnClick);
 }
 
-QWidget *VehicleBoard::window() const
-{
-    return car_grid->window();
-}
-
 void VehicleBoard::load_vehicles(const QString &state)
 {
     QSqlQuery q = vehicles_db::vehicles(ctx_.dbm->db(), state);
+    ++vehicles_loaded_;
     car_query->load(q);
+}
+
+void VehicleBoard::request_vehicles(const QString &state, int cursor_row)
+{
+    const int asked_at = vehicles_loaded_;
+    reads_.ask<QList<QSqlRecord>>(
+        this, QStringLiteral("vehicles"), QStringLiteral("대기차량을 다시 읽지 못했습니다."),
+        [state](const Database &db) {
+            QSqlQuery q = vehicles_db::vehicles(db, state);
+            return all_records(q);
+        },
+        [this, asked_at, cursor_row](const QList<QSqlRecord> &rows) {
+            if (vehicles_loaded_ != asked_at)
+                return;
+            ++vehicles_loaded_;
+            car_query->set_rows(rows);
+            if (cursor_row >= 0)
+                car_grid->set_cursor_row(cursor_row);
+        });
 }
 
 void VehicleBoard::recount_all_vehicles(const QString &date)
 {
     vehicles_db::recount_all_vehicles(ctx_.dbm->db(), date);
+}
+
+void VehicleBoard::request_recount_all(const QString &date)
+{
+    reads_.change(this, QStringLiteral("차량의 일합과 월합을 다시 세지 못했습니다."),
+                  [date](const Database &db) { vehicles_db::recount_all_vehicles(db, date); });
 }
 
 void VehicleBoard::recount_vehicle(const QString &date, const QString &vehicle_code,
@@ -85,7 +105,20 @@ void VehicleBoard::recount_vehicle(const QString &date, const QString &vehicle_c
 
 void VehicleBoard::show_vehicle_trips(const QString &vehicle_code)
 {
-    const QList<vehicles_db::Trip> trips = vehicles_db::vehicle_trips(ctx_.dbm->db(), vehicle_code, board_date_());
+    show_trips(vehicles_db::vehicle_trips(ctx_.dbm->db(), vehicle_code, board_date_()));
+}
+
+void VehicleBoard::request_trips(const QString &vehicle_code)
+{
+    const QString date = board_date_();
+    reads_.ask<QList<vehicles_db::Trip>>(
+        this, QStringLiteral("trips"), QStringLiteral("차량의 출하 내역을 읽지 못했습니다."),
+        [vehicle_code, date](const Database &db) { return vehicles_db::vehicle_trips(db, vehicle_code, date); },
+        [this](const QList<vehicles_db::Trip> &trips) { show_trips(trips); });
+}
+
+void VehicleBoard::show_trips(const QList<vehicles_db::Trip> &trips)
+{
     RGrid->setRowCount(0);
     RGrid->setRowCount(trips.size());
     for (int i = 0; i < trips.size(); ++i) {
@@ -93,6 +126,11 @@ void VehicleBoard::show_vehicle_trips(const QString &vehicle_code)
         RGrid->setItem(i, 1, new QTableWidgetItem(trips[i].customer));
         RGrid->setItem(i, 2, new QTableWidgetItem(trips[i].site));
     }
+}
+
+QString VehicleBoard::shown_state() const
+{
+    return car_chk->isChecked() ? QString() : QStringLiteral("YES");
 }
 
 QString VehicleBoard::current_code() const
@@ -114,24 +152,22 @@ void VehicleBoard::car_gridClick()
         RGrid->show();
         RGrid->raise();
     }
-    guarded(*ctx_.prompter, window(), [this] { show_vehicle_trips(current_code()); });
+    request_trips(current_code());
 }
 
 void VehicleBoard::car_gridKeyUp()
 {
-    guarded(*ctx_.prompter, window(), [this] { show_vehicle_trips(current_code()); });
+    request_trips(current_code());
 }
 
 void VehicleBoard::car_gridDblClick()
 {
     if (car_chk->isChecked()) {
-        guarded(*ctx_.prompter, window(), [this] {
-            const QString state = car_query->text(car_grid->cursor_row(), QStringLiteral("c_state"));
-            const int row = car_grid->cursor_row();
-            vehicles_db::toggle_service(ctx_.dbm->db(), current_code(), state);
-            load_vehicles(QString());
-            car_grid->set_cursor_row(row);
-        });
+        const QString code = current_code();
+        const QString state = car_query->text(car_grid->cursor_row(), QStringLiteral("c_state"));
+        reads_.change(this, QStringLiteral("차량 %1의 운행 여부를 바꾸지 못했습니다.").arg(current_number()),
+                      [code, state](const Database &db) { vehicles_db::toggle_service(db, code, state); });
+        request_vehicles(QString(), car_grid->cursor_row());
     } else if (send_to_slot) {
         send_to_slot();
     }
@@ -141,15 +177,12 @@ void VehicleBoard::car_gridDblClick()
 
 void VehicleBoard::car_chkClick()
 {
-    guarded(*ctx_.prompter, window(), [this] {
-        load_vehicles(car_chk->isChecked() ? QString() : QStringLiteral("YES"));
-    });
+    request_vehicles(shown_state());
 }
 
 void VehicleBoard::car_yes_btnClick()
 {
-    guarded(*ctx_.prompter, window(), [this] {
-        vehicles_db::put_all_in_service(ctx_.dbm->db());
-        load_vehicles(QStringLiteral("YES"));
-    });
+    reads_.change(this, QStringLiteral("모든 차량을 운행으로 바꾸지 못했습니다."),
+                  [](const Database &db) { vehicles_db::put_all_in_service(db); });
+    request_vehicles(QStringLiteral("YES"));
 }

@@ -27,9 +27,6 @@ public:
     virtual void recount_vehicle(const QString &date, const QString &vehicle_code,
                                  const QString &site_name) = 0;
     virtual void recount_all_vehicles(const QString &date) = 0;
-    // The database was found away and has not answered since: refreshes
-    // that only show something are left until it is back.
-    virtual bool database_away() { return false; }
     // The notices of recorded loads; none from a console that records none.
     virtual LoadNotices *load_notices() { return nullptr; }
 };

@@ -1,4 +1,5 @@
 #include "gui/data/login_window.h"
+#include "core/framework/database.h"
 #include "core/data/data_files.h"
 #include "core/data/data_module.h"
 #include "core/framework/guarded.h"
@@ -133,7 +134,16 @@ void TF_PASS::resizeEvent(QResizeEvent *event)
 
 void TF_PASS::login_btnClick()
 {
-    const bool connected = guarded(prompter_, this, [this] { dbm_.connect_database(); });
+    const bool connected = guarded(prompter_, this, [this] {
+        try {
+            dbm_.connect_database();
+        } catch (const DbError &e) {
+            // The console tells a damaged file with its backup, and keeps
+            // the loads meanwhile: the plant is not stopped at the login.
+            if (!e.damaged())
+                throw;
+        }
+    });
     if (!connected)
         return;
     if (dam_edit_)

@@ -9,17 +9,18 @@
 #include <QScreen>
 #include <QWidget>
 
-bool code_lookup(AppContext &ctx, int kind, int top, int left, int height, int width)
+namespace {
+// The variables or the list from what the lookup's statements gave.
+bool take_outcome(AppContext &ctx, int kind, const LookupOutcome &out, const QRect &area)
 {
     LookupState &s = *ctx.lookup;
     s.lookup_kind = kind;
     if (ctx.list) {
-        ctx.list->setGeometry(left, top, width, height);
+        ctx.list->setGeometry(area);
         const QString title = lookup_title(kind);
         if (!title.isEmpty())
             ctx.list->setWindowTitle(title);
     }
-    const LookupOutcome out = find_codes(ctx.dbm->db(), kind, s.lookup_code, s.lookup_key);
     if (out.found) {
         copy_lookup_row(s, kind, out.rows.first(), true);
         return true;
@@ -29,10 +30,17 @@ bool code_lookup(AppContext &ctx, int kind, int top, int left, int height, int w
         ctx.list->fill(out.columns, out.rows);
     return false;
 }
+}
 
-bool lookup_or_pick(AppContext &ctx, int kind, QWidget *caller, const QRect &area)
+bool code_lookup(AppContext &ctx, int kind, int top, int left, int height, int width)
 {
-    if (code_lookup(ctx, kind, area.top(), area.left(), area.height(), area.width()))
+    const LookupOutcome out = find_codes(ctx.dbm->db(), kind, ctx.lookup->lookup_code, ctx.lookup->lookup_key);
+    return take_outcome(ctx, kind, out, QRect(left, top, width, height));
+}
+
+bool take_lookup(AppContext &ctx, int kind, const LookupOutcome &out, QWidget *caller, const QRect &area)
+{
+    if (take_outcome(ctx, kind, out, area))
         return true;
     if (!ctx.list)
         return false;
@@ -40,6 +48,12 @@ bool lookup_or_pick(AppContext &ctx, int kind, QWidget *caller, const QRect &are
     if (caller)
         caller->activateWindow();
     return picked;
+}
+
+bool lookup_or_pick(AppContext &ctx, int kind, QWidget *caller, const QRect &area)
+{
+    const LookupOutcome out = find_codes(ctx.dbm->db(), kind, ctx.lookup->lookup_code, ctx.lookup->lookup_key);
+    return take_lookup(ctx, kind, out, caller, area);
 }
 
 bool lookup_into(AppContext &ctx, int kind, QLineEdit *code_box, QLineEdit *name_box)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/masterdata/lookup_db.h"
 #include "core/masterdata/lookup_state.h"
 
 #include <QRect>
@@ -30,6 +31,10 @@ bool code_lookup(AppContext &ctx, int kind, int top, int left, int height, int w
 // `area` when it returns false, `caller`'s window active again after it.
 // True when a row was matched or picked.
 bool lookup_or_pick(AppContext &ctx, int kind, QWidget *caller, const QRect &area);
+
+// The same for a lookup whose statements ran elsewhere (off the console's
+// thread): `out` is what find_codes gave for lookup_code and lookup_key.
+bool take_lookup(AppContext &ctx, int kind, const LookupOutcome &out, QWidget *caller, const QRect &area);
 
 // A code box's Enter as the master-data windows and order entry do it:
 // looks up the box's text (the list at the right of the screen when

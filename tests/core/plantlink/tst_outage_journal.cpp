@@ -136,7 +136,7 @@ private Q_SLOTS:
         OutageJournal read(path);
         QVERIFY(read.load(&error));
         QCOMPARE(orders(read), (QStringList{QStringLiteral("01/1111"), QStringLiteral("03/1111")}));
-        QVERIFY(j.set_aside(j.entries()[0].id, &error));
+        QVERIFY(j.set_aside(j.entries()[0], QStringLiteral("test"), &error));
         QVERIFY(j.remove(j.entries()[0].id, &error));
         QVERIFY(!QFile::exists(path));
         OutageJournal rejected(path + QStringLiteral(".rejected"));
@@ -144,24 +144,47 @@ private Q_SLOTS:
         QCOMPARE(orders(rejected), QStringList{QStringLiteral("01/1111")});
     }
 
-    void a_line_cut_short_by_a_crash_is_dropped_and_the_rest_kept()
+    // A line that is not a load is never simply dropped: it goes to the
+    // refused file as it was, with the reason, for a person to look at.
+    void a_line_that_is_not_a_load_goes_to_the_refused_file_data()
     {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("reason");
+        OutageJournal j(QStringLiteral("unused"));
+        const QByteArray good = OutageJournal::encode(j.make_entry(load("02", "2222", 2)));
+        QTest::newRow("cut short by a crash") << good.left(40) << QStringLiteral("끝까지 쓰이지 않았거나");
+        QTest::newRow("unit 3") << QByteArray(good).replace("\"o_hogi\":\"1\"", "\"o_hogi\":\"3\"")
+                                << QStringLiteral("호기 '3'");
+        QTest::newRow("no order") << QByteArray(good).replace("\"o_scode\":\"02\"", "\"o_scode\":\"\"")
+                                  << QStringLiteral("순번이 없습니다");
+        QTest::newRow("time") << QByteArray(good).replace("\"o_otime\":\"10:02:07\"", "\"o_otime\":\"25:00\"")
+                              << QStringLiteral("시간 '25:00'");
+    }
+
+    void a_line_that_is_not_a_load_goes_to_the_refused_file()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("outage_journal.jsonl"));
         {
             OutageJournal j(path);
             QString error;
             QVERIFY(j.append(j.make_entry(load("01", "1111", 1)), &error));
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::Append));
-            f.write(OutageJournal::encode(j.make_entry(load("02", "2222", 2))).left(40));  // no line end
+            add_bytes(path, line);  // no line end: the last line, as a crash leaves it
         }
         OutageJournal j(path);
         QString error;
         QVERIFY(j.load(&error));
-        QVERIFY(error.contains(QStringLiteral("1개")));
+        QVERIFY2(error.contains(QStringLiteral("1개")), qPrintable(error));
         QCOMPARE(orders(j), QStringList{QStringLiteral("01/1111")});
-        // The next load is not glued to the torn line.
+        const QList<QByteArray> refused = read_all(j.rejected_path()).split('\n');
+        QCOMPARE(refused.size(), 2);  // one line and its end
+        const QJsonObject o = QJsonDocument::fromJson(refused[0]).object();
+        QVERIFY2(o.value(QStringLiteral("refused")).toString().contains(reason), qPrintable(refused[0]));
+        QCOMPARE(o.value(QStringLiteral("line")).toString().toUtf8(), line);
+        // The next load is not glued to the bad line, and the bad line is
+        // not read again.
         QVERIFY(j.append(j.make_entry(load("03", "3333", 3)), &error));
         OutageJournal again(path);
         error.clear();
@@ -315,7 +338,7 @@ private Q_SLOTS:
         if (step == 1)
             QVERIFY(j.remove(j.entries()[0].id, &error));
         if (step == 2)
-            QVERIFY(j.set_aside(j.entries()[0].id, &error));
+            QVERIFY(j.set_aside(j.entries()[0], QStringLiteral("test"), &error));
         struct stat st{};
         QCOMPARE(::stat(QFile::encodeName(step == 2 ? j.rejected_path() : path).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));

@@ -112,15 +112,21 @@ private Q_SLOTS:
             f.write(QByteArray(8192, 'x'));  // not a database at all
         }
         TF_DBMDL dbm(dir.filePath(QStringLiteral("Vorn.Ini")), test_connection(file));
-        // The console's check, on a connection of its own, says so.
-        QVERIFY(!schema::file_problem_on_own_connection(dbm.db().connection_name()).isEmpty());
+        // The console's check, on a connection of its own, says so, and
+        // tells it from a file it could not check.
+        bool damaged = false;
+        QVERIFY(!schema::file_problem_on_own_connection(dbm.db().connection_name(), &damaged).isEmpty());
+        QVERIFY(damaged);
         LoadRecorder recorder(dbm.db(), dir.filePath(QStringLiteral("outage_journal.jsonl")));
         QStringList said;
         QObject::connect(&recorder, &LoadRecorder::said, [&said](const QString &text) { said << text; });
+        QStringList damage;
+        QObject::connect(&recorder, &LoadRecorder::database_damaged, [&damage](const QString &text) { damage << text; });
         const LoadRecorder::Outcome out = recorder.record(load(3), {});
         QVERIFY(!out.recorded);
         QVERIFY(!out.refused);
         QCOMPARE(recorder.waiting(), 1);
+        QCOMPARE(damage.size(), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("outage_journal.jsonl.rejected"))));
     }
 
@@ -184,7 +190,10 @@ private Q_SLOTS:
         QCOMPARE(loads(p), 1);
     }
 
-    void the_tries_grow_apart_while_the_database_stays_away()
+    // The console asks for a try on every activation: asks never stretch
+    // the time between the recorder's own tries, which must find the
+    // database back within seconds.
+    void asks_for_a_try_do_not_stretch_the_tries()
     {
         if (test_engine() != QLatin1String("sqlite"))
             QSKIP("the write lock of an SQLite file held by another program");
@@ -203,7 +212,8 @@ private Q_SLOTS:
                 r.recorder.replay();
                 intervals << r.recorder.retry_interval();
             }
-            QCOMPARE(intervals, (QList<int>{10000, 20000, 40000, 60000, 60000}));
+            QCOMPARE(intervals, (QList<int>{5000, 5000, 5000, 5000, 5000}));
+            QCOMPARE(r.recorder.waiting(), 1);
             other.exec(QStringLiteral("rollback"));
             QSqlDatabase::database(name, false).close();
         }

@@ -87,6 +87,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f->console->isActiveWindow());
         f->console->dam_edit->setFocus();
         f->console->ilja_combo->setDate(QDate(2026, 3, 1));
+        f->settle();
         QCOMPARE(f->console->board_date(), QStringLiteral("2026-03-01"));
         QCOMPARE(f->column(f->suju(), "seq"), QStringList{"01"});
         QCOMPARE(f->total(1), QStringLiteral("8"));
@@ -97,6 +98,7 @@ private Q_SLOTS:
         QVERIFY(f->console->orders->suju_grid->hasFocus());
 
         f->console->ilja_combo->setDate(QDate(2026, 3, 3));  // a day without orders
+        f->settle();
         QCOMPARE(f->suju()->rowCount(), 0);
         for (int panel : {1, 3, 5, 7})
             QCOMPARE(f->total(panel), QStringLiteral("0"));
@@ -108,9 +110,11 @@ private Q_SLOTS:
         BoardGrid *grid = f->console->orders->suju_grid;
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Down);
+        f->settle();
         QCOMPARE(grid->cursor_row(), 1);
         QCOMPARE(f->column(f->cholha(), "o_scode"), QStringList{"02"});
         QTest::keyClick(grid, Qt::Key_Down);
+        f->settle();
         QCOMPARE(f->cholha()->rowCount(), 0);
         f->click_row(grid, 0);
         QCOMPARE(f->column(f->cholha(), "o_count"), (QStringList{"002", "001"}));
@@ -123,37 +127,47 @@ private Q_SLOTS:
         OrderBoard *b = f->console->orders;
         b->suju_grid->set_cursor_row(1);
         QTest::mouseClick(b->makam_btn, Qt::LeftButton);  // closes order 02
+        f->settle();
         QCOMPARE(f->column(f->suju(), "seq"), (QStringList{"01", "03"}));
         QCOMPARE(f->total(1), QStringLiteral("62"));  // closed orders still count
         QCOMPARE(f->plant.db().scalar(QStringLiteral("select v_outorder from r_suju where ilja = '2026-03-02' and seq = '02'")).toDouble(), 6.0);
 
         QTest::mouseClick(b->makam_chk, Qt::LeftButton);
+        f->settle();
         QCOMPARE(f->column(f->suju(), "seq"), QStringList{"02"});
         QCOMPARE(b->suju_grid->palette().color(QPalette::Base), QColor(Qt::green));
         QCOMPARE(b->makam_btn->text(), QStringLiteral("재 개"));
 
         // A recalculation and a day change reload the open orders, the mode stays.
         QTest::mouseClick(b->refresh_btn, Qt::LeftButton);
+        f->settle();
         QCOMPARE(f->column(f->suju(), "seq"), (QStringList{"01", "03"}));
         QVERIFY(b->makam_chk->isChecked());
         QCOMPARE(b->makam_btn->text(), QStringLiteral("재 개"));
 
         QTest::mouseClick(b->makam_chk, Qt::LeftButton);
+        f->settle();
         QTest::mouseClick(b->makam_chk, Qt::LeftButton);
+        f->settle();
         QCOMPARE(f->column(f->suju(), "seq"), QStringList{"02"});
         QTest::mouseClick(b->makam_btn, Qt::LeftButton);  // reopens
+        f->settle();
         QCOMPARE(f->suju()->rowCount(), 0);
         QTest::mouseClick(b->makam_chk, Qt::LeftButton);
+        f->settle();
         QCOMPARE(f->column(f->suju(), "seq"), (QStringList{"01", "02", "03"}));
         QCOMPARE(b->suju_grid->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(b->makam_btn->text(), QStringLiteral("마 감"));
 
         // Closed orders of a day without any: an empty green grid.
         f->console->ilja_combo->setDate(QDate(2026, 3, 1));
+        f->settle();
         QTest::mouseClick(b->makam_chk, Qt::LeftButton);
+        f->settle();
         QCOMPARE(f->suju()->rowCount(), 0);
         QCOMPARE(b->makam_btn->text(), QStringLiteral("재 개"));
         QTest::mouseClick(b->makam_btn, Qt::LeftButton);  // nothing under the cursor: changes nothing
+        f->settle();
         QCOMPARE(f->plant.prompter.shown, QStringList());
     }
 
@@ -169,6 +183,7 @@ private Q_SLOTS:
         p.exec(QStringLiteral("update r_suju set v_state = 'NO', v_outorder = 99 where seq = '02' and ilja = '2026-03-02'"));
         p.exec(QStringLiteral("update r_suju set v_outorder = 5, v_reorder = 3, v_ccount = 9 where ilja = '2026-03-01'"));
         QTest::mouseClick(f->console->orders->refresh_btn, Qt::LeftButton);
+        f->settle();
 
         QCOMPARE(f->column(f->suju(), "seq"), (QStringList{"01", "03"}));
         QCOMPARE(f->column(f->suju(), "v_outorder"), (QStringList{"12", "36"}));
@@ -258,6 +273,7 @@ private Q_SLOTS:
         VehicleBoard *v = f->console->vehicles;
         f->plant.exec(QStringLiteral("update car_code set c_state = 'NO' where code = '81-2222-2'"));
         QTest::mouseClick(v->car_chk, Qt::LeftButton);  // all vehicles
+        f->settle();
         QCOMPARE(f->column(f->cars(), "c_state"), (QStringList{"YES", "NO"}));
         f->double_click_row(v->car_grid, 1);
         QCOMPARE(f->column(f->cars(), "c_state"), (QStringList{"YES", "YES"}));
@@ -265,8 +281,10 @@ private Q_SLOTS:
         QCOMPARE(f->column(f->cars(), "c_state"), (QStringList{"NO", "YES"}));
         QCOMPARE(f->car_value(QStringLiteral("81-1111-1"), "c_state").toString(), QStringLiteral("NO"));
         QTest::mouseClick(v->car_chk, Qt::LeftButton);  // in service only
+        f->settle();
         QCOMPARE(f->column(f->cars(), "scode"), QStringList{"2222"});
         QTest::mouseClick(v->car_yes_btn, Qt::LeftButton);
+        f->settle();
         QCOMPARE(f->column(f->cars(), "scode"), (QStringList{"1111", "2222"}));
         QCOMPARE(f->plant.prompter.shown, QStringList());
     }
@@ -284,6 +302,7 @@ private Q_SLOTS:
         // The arrow key changes the list but not whether it shows.
         v->car_grid->setFocus();
         QTest::keyClick(v->car_grid, Qt::Key_Down);
+        f->settle();
         QCOMPARE(v->RGrid->rowCount(), 1);
         QVERIFY(v->RGrid->isVisible());
 
@@ -307,6 +326,7 @@ private Q_SLOTS:
         QString opened;
         on_next_modal([&](QWidget *m) { opened = m->objectName(); m->close(); });
         f->console->navigation->car_btn->click();
+        f->settle();
         QCOMPARE(opened, QStringLiteral("F_CAR"));
         QCOMPARE(f->car_value(QStringLiteral("81-1111-1"), "c_dsum").toInt(), 2);
         QCOMPARE(f->car_value(QStringLiteral("81-2222-2"), "c_state").toString(), QStringLiteral("YES"));

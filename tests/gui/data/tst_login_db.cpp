@@ -171,7 +171,8 @@ private Q_SLOTS:
             QCOMPARE(console.board_date(), QStringLiteral("2026-03-09"));
             QCOMPARE(console.ilja_combo->text_date(), QStringLiteral("2026-03-09"));
             QVERIFY(plant.db().is_open());
-            QCOMPARE(console.enrol_name, QStringLiteral("베달로레미콘"));
+            // Read off the console's thread.
+            QTRY_COMPARE(console.enrol_name, QStringLiteral("베달로레미콘"));
             QCOMPARE(console.enrol_product, QStringLiteral("레미콘"));
         } else {
             QTRY_VERIFY(!console.isVisible());

@@ -29,6 +29,7 @@ private Q_SLOTS:
             m->close();
         });
         f.console->navigation->suju_btn->click();
+        f.settle();
         QCOMPARE(opened, QStringLiteral("F_SUJU"));
         QCOMPARE(board->rowCount(), 2);
         QCOMPARE(board->text(1, "seq"), QStringLiteral("03"));

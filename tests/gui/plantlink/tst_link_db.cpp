@@ -60,13 +60,16 @@ class TestLink : public QObject {
             line.feed(QByteArray(text));
             QTRY_VERIFY(!link()->sending());
             QTRY_COMPARE(console->loads_being_written(), 0);
+            settle();
         }
+        // Typed and confirmed, and what the Enter asked of the console answered.
         void type(QLineEdit *e, const QString &text)
         {
             e->setFocus();
             e->selectAll();
             QTest::keyClicks(e, text);
             QTest::keyClick(e, Qt::Key_Return);
+            settle();
         }
     };
 

@@ -52,6 +52,7 @@ struct Console : ConsoleFixture {
         QVERIFY2(row >= 0, qPrintable(trip));
         click_row(console->orders->cholha_grid, row);
         console->reprint_btn->click();
+        settle();
     }
     QList<PdfWord> last_ticket() const
     {
@@ -118,6 +119,7 @@ private Q_SLOTS:
         c.click_row(c.console->orders->suju_grid, 1);  // order 02: no loads
         QCOMPARE(c.console->orders->cholha_query->rowCount(), 0);
         c.console->reprint_btn->click();
+        c.settle();
         QCOMPARE(c.printed(), QStringList());
         QCOMPARE(c.plant.prompter.shown, QStringList{QStringLiteral("재발행할 출하내역이 없습니다. (송장 인쇄 안 됨)")});
         QVERIFY(c.plant.dbm->ticket_data.is_empty());
@@ -143,6 +145,7 @@ private Q_SLOTS:
         // still lists the loads of 2026-03-02's order 01.
         c.console->list_page->setCurrentWidget(c.console->car_tab);
         c.console->ilja_combo->setDate(QDate(2026, 3, 3));
+        c.settle();
         c.console->list_page->setCurrentWidget(c.console->cholha_tab);
         QCOMPARE(c.console->orders->cholha_query->rowCount(), 3);
         c.reprint_trip(QStringLiteral("001"));

@@ -7,10 +7,18 @@
 #include "gui/console/reservation_desk.h"
 #include "gui/framework/board_grid.h"
 #include "core/framework/record_table_model.h"
+#include "block_meter.h"
 #include "silent_proxy.h"
+#include "gui/console/vehicle_board.h"
+#include "gui/framework/two_state_switch.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QThread>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -66,6 +74,62 @@ class TestSilentConsole : public QObject {
         std::unique_ptr<ConsoleFixture> f;
     };
 
+    // Every console action an operator takes, in turn; the event loop runs
+    // between them as it does between a person's clicks.
+    static void act_on_every_control(Plant &p)
+    {
+        TF_MAIN &c = *p.f->console;
+        const auto pause = [] { QTest::qWait(2 * BlockMeter::tick_ms); };
+        BoardGrid *orders = c.orders->suju_grid;
+        BoardGrid *trucks = c.vehicles->car_grid;
+        const auto row_at = [](BoardGrid *grid, int row) { return grid->visualRect(grid->model()->index(row, 1)).center(); };
+        QTest::mouseClick(orders->viewport(), Qt::LeftButton, {}, row_at(orders, 1));
+        pause();
+        QTest::keyClick(orders, Qt::Key_Up);
+        pause();
+        QTest::keyClick(orders, Qt::Key_Down);
+        pause();
+        p.f->double_click_row(orders, 0, false);
+        pause();
+        c.list_page->setCurrentWidget(c.cholha_tab);
+        pause();
+        c.list_page->setCurrentWidget(c.car_tab);
+        pause();
+        QTest::mouseClick(trucks->viewport(), Qt::LeftButton, {}, row_at(trucks, 1));
+        pause();
+        QTest::keyClick(trucks, Qt::Key_Up);
+        pause();
+        p.f->double_click_row(trucks, 1, false);
+        pause();
+        // The slots of unit 2: an order number, a quantity and a truck typed.
+        QTest::keyClicks(c.desk->send[3][0], QStringLiteral("2"));
+        QTest::keyClick(c.desk->send[3][0], Qt::Key_Return);
+        pause();
+        QTest::keyClick(c.desk->send[3][3], Qt::Key_Return);
+        pause();
+        QTest::keyClicks(c.desk->send[3][4], QStringLiteral("2222"));
+        QTest::keyClick(c.desk->send[3][4], Qt::Key_Return);
+        pause();
+        QTest::mouseClick(c.orders->makam_chk, Qt::LeftButton);
+        pause();
+        QTest::mouseClick(c.orders->makam_chk, Qt::LeftButton);
+        pause();
+        QTest::mouseClick(c.vehicles->car_chk, Qt::LeftButton);
+        pause();
+        QTest::mouseClick(c.vehicles->car_chk, Qt::LeftButton);
+        pause();
+        QTest::mouseClick(c.comm_switch, Qt::LeftButton);
+        pause();
+        QTest::mouseClick(c.comm_switch, Qt::LeftButton);
+        pause();
+        // A box closing activates the console again.
+        for (int i = 0; i < 3; ++i) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&c, &activate);
+            pause();
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -107,7 +171,7 @@ private Q_SLOTS:
             p.f->console->grab().save(folder + QStringLiteral("/console_server_silent.png"));
         // Known to be away: an order queued from the board fills its slot at
         // once, without waiting out a refresh of the trips below the board.
-        QVERIFY(p.f->console->database_away());
+        QVERIFY(Database::seems_away());
         p.f->console->desk->fill_from_order_board();
         QCOMPARE(p.f->console->desk->slot_model->field(1, 2, Slots::OrderNo),
                  p.f->console->orders->suju_query->text(p.f->console->orders->suju_grid->cursor_row(), QStringLiteral("seq")));
@@ -123,6 +187,96 @@ private Q_SLOTS:
                  QStringLiteral("01 001 1111 10:05:30"));
         QVERIFY(!q.next());
         QTRY_VERIFY(!p.f->console->journal_lab->isVisible());
+    }
+
+    // The console's thread is measured at its real handlers: no click,
+    // key, tab, Enter or switch keeps it from the serial lines for 300 ms,
+    // whatever the server does.
+    void no_action_on_the_console_waits_on_the_server_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("healthy") << QStringLiteral("healthy");
+        QTest::newRow("slow: its tables locked by another program") << QStringLiteral("slow");
+        QTest::newRow("silent") << QStringLiteral("silent");
+    }
+
+    void no_action_on_the_console_waits_on_the_server()
+    {
+        QFETCH(QString, server);
+        Plant p;
+        p.f->settle();
+        std::unique_ptr<QThread> other_program;
+        if (server == QLatin1String("silent"))
+            p.proxy.set_silent(true);
+        if (server == QLatin1String("slow")) {
+            // Each statement of the console waits for the lock, well
+            // within the server's own statement limit.
+            std::atomic<bool> locked = false;
+            other_program.reset(QThread::create([&p, &locked] {
+                const QString name = QStringLiteral("other-program");
+                {
+                    QSqlDatabase::cloneDatabase(p.f->plant.db().connection_name(), name);
+                    Database other(name);
+                    other.exec(QStringLiteral("begin"));
+                    other.exec(QStringLiteral("lock table r_suju, cholha, car_code, enrol in access exclusive mode"));
+                    locked = true;
+                    QThread::msleep(2500);
+                    other.exec(QStringLiteral("rollback"));
+                    QSqlDatabase::database(name, false).close();
+                }
+                QSqlDatabase::removeDatabase(name);
+            }));
+            other_program->start();
+            QTRY_VERIFY(locked);
+        }
+        BlockMeter meter;
+        act_on_every_control(p);
+        QVERIFY2(meter.longest_block_ms() < 300, qPrintable(QStringLiteral("the console's thread was blocked for %1 ms")
+                                                               .arg(meter.longest_block_ms())));
+        if (other_program)
+            other_program->wait();
+        if (server != QLatin1String("silent")) {
+            // Everything asked was answered and shown, nothing said.
+            p.f->settle();
+            QCOMPARE(p.f->plant.prompter.errors, QStringList());
+            QCOMPARE(p.f->console->desk->slot_model->field(2, 1, Slots::Product), QStringLiteral("1004"));
+            QCOMPARE(p.f->console->desk->slot_model->field(2, 1, Slots::VehicleNo), QStringLiteral("2222"));
+        }
+    }
+
+    // Every activation while the server is away used to ask for another
+    // pass over the waiting loads: the loads went in long after the server
+    // was back, and the next ticket came late.
+    void activations_during_an_outage_ask_once_and_the_loads_go_in_soon_after()
+    {
+        Plant p;
+        p.proxy.set_silent(true);
+        p.f->plant.clock.set(QDateTime(QDate(2026, 3, 2), QTime(10, 5, 30)));
+        p.feed("B");
+        QTRY_COMPARE_WITH_TIMEOUT(p.f->console->loads_being_written(), 0, 10000);
+        QCOMPARE(p.f->console->load_recorder().waiting(), 1);
+        for (int i = 0; i < 10; ++i) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(p.f->console.get(), &activate);
+            QTest::qWait(50);
+        }
+        // The next load's provisional ticket does not queue behind ten passes.
+        p.feed("N");
+        const qsizetype printed = p.f->printed().size();
+        QElapsedTimer ticket;
+        ticket.start();
+        p.feed("B");
+        QTRY_COMPARE_WITH_TIMEOUT(p.f->printed().size(), printed + 1, 10000);
+        QVERIFY2(ticket.elapsed() < 1000, qPrintable(QStringLiteral("the ticket came %1 ms after its B").arg(ticket.elapsed())));
+        QCOMPARE(p.f->console->load_recorder().waiting(), 2);
+
+        QElapsedTimer back;
+        p.proxy.set_silent(false);
+        back.start();
+        QTRY_COMPARE_WITH_TIMEOUT(p.f->console->load_recorder().waiting(), 0, 20000);
+        QVERIFY2(back.elapsed() < 5000, qPrintable(QStringLiteral("the loads went in %1 ms after the server answered")
+                                                       .arg(back.elapsed())));
+        QCOMPARE(p.f->plant.db().scalar(QStringLiteral("select count(*) from cholha")).toInt(), 2);
     }
 };
 

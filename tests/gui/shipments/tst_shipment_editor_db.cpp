@@ -625,6 +625,7 @@ private Q_SLOTS:
         f.open();
         if (closed_shown)
             f.console->orders->makam_chk->click();
+        f.settle();
         QString opened;
         on_next_modal([&](QWidget *m) {
             auto *editor = static_cast<TF_CHOLHAEDIT *>(m);
@@ -635,6 +636,7 @@ private Q_SLOTS:
         });
         QVERIFY(f.console->navigation->manual_btn->isEnabled());
         f.console->navigation->manual_btn->click();
+        f.settle();
         QCOMPARE(opened, QStringLiteral("F_CHOLHAEDIT"));
         QVERIFY(!f.console->findChild<TF_CHOLHAEDIT *>());
         QStringList shown;

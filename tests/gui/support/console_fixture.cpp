@@ -47,6 +47,7 @@ void ConsoleFixture::open(const QDate &day)
     console->show();
     if (!ready.wait(5000))
         qFatal("console did not come up");
+    settle();
 }
 
 QStringList ConsoleFixture::printed() const
@@ -54,16 +55,25 @@ QStringList ConsoleFixture::printed() const
     return QDir(pdf_folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
+void ConsoleFixture::settle() const
+{
+    if (console && !QTest::qWaitFor([this] { return console->reads_pending() == 0; }, 10000))
+        qWarning("the console's statements did not answer within 10 s");
+}
+
 void ConsoleFixture::click_row(BoardGrid *grid, int row) const
 {
     const QRect r = grid->visualRect(grid->model()->index(row, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    settle();
 }
 
-void ConsoleFixture::double_click_row(BoardGrid *grid, int row) const
+void ConsoleFixture::double_click_row(BoardGrid *grid, int row, bool wait_for_answers) const
 {
     const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    if (wait_for_answers)
+        settle();
 }

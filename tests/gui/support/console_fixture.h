@@ -31,7 +31,11 @@ struct ConsoleFixture {
     std::unique_ptr<TF_MAIN> console;
 
     QStringList printed() const;  // the PDF files printed so far
+    // The console's statements run off its thread: waits till it has shown
+    // what it asked for.
+    void settle() const;
+    // Both wait for what the click asked of the console (settle).
     void click_row(BoardGrid *grid, int row) const;
     // As a mouse does it: a click, a press seen as a double-click, its release.
-    void double_click_row(BoardGrid *grid, int row) const;
+    void double_click_row(BoardGrid *grid, int row, bool wait_for_answers = true) const;
 };
