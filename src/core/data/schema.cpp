@@ -129,13 +129,15 @@ const QList<Table> &tables()
          {}},
         // Added tables.
         // The identity each batch-unit load got when it was journalled,
-        // written with the load: a replay that finds it does nothing.
+        // written with the load: a replay that finds it does nothing.  The
+        // shipment editor finds an order's identities by their loads' trips,
+        // to keep them in step.
         {"cholha_ident",
          {{"load_id", "varchar(40)"}, {"o_fdate", date}, {"o_scode", "varchar(2)"}, {"o_count", "varchar(3)"},
           {"o_hogi", "varchar(1)"}, {"journalled", "varchar(19)"}},
          {"load_id"},
          {},
-         {},
+         {{"o_fdate", "o_scode", "o_count"}},
          true},
         // Every change of a shipment, an order, an auto-book order or load and
         // a vehicle's service state: one row per changed row, written with the

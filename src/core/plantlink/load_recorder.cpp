@@ -32,8 +32,6 @@ std::optional<QString> changed_ticket(const OutageJournal::Entry &e, const shipm
 
 const QString reprint_text = QStringLiteral("출하 대기 중에 인쇄한 송장의 회차나 누계가 기록된 출하와 다릅니다. "
                                             "출하내역에서 다시 인쇄하십시오.\n");
-const QString moved_text = QStringLiteral("먼저 계량되었으나 늦게 기록된 출하가 있어 다음 송장의 회차와 누계가 바뀌었습니다. "
-                                          "출하내역에서 다시 인쇄하십시오.\n");
 }
 
 // What became of one try to write a load.
@@ -82,6 +80,18 @@ void LoadRecorder::set_retry_interval(int ms)
     retry_interval_ = ms;
     current_interval_ = ms;
     retry_->setInterval(ms);
+}
+
+void LoadRecorder::set_board_date(const QString &day)
+{
+    const QMutexLocker lock(&day_mutex_);
+    board_date_ = day;
+}
+
+std::optional<QString> LoadRecorder::board_date() const
+{
+    const QMutexLocker lock(&day_mutex_);
+    return board_date_;
 }
 
 void LoadRecorder::tell(const QString &text)
@@ -149,7 +159,7 @@ LoadRecorder::Try LoadRecorder::write_one(const OutageJournal::Entry &e, const s
 {
     Try t;
     try {
-        t.recorded = shipment_recording::record_once(db_, e.load, lookup_vehicle);
+        t.recorded = shipment_recording::record_once(db_, e.load, lookup_vehicle, board_date());
         return t;
     } catch (const shipment_recording::OrderGone &err) {
         t.order_gone = true;
@@ -221,7 +231,6 @@ int LoadRecorder::write_waiting(const QString &fresh, const shipment_recording::
                     written_.clear();
                 written_.insert(e.id, {now, *t.recorded});
                 note_changed_ticket(now, *t.recorded);
-                moved_tickets_ << t.recorded->moved;
             }
         }
         if (refused) {
@@ -295,15 +304,9 @@ int LoadRecorder::write_waiting(const QString &fresh, const shipment_recording::
         Q_EMIT load_done(Result{Result::Waiting, fresh, std::nullopt});
 
     // The tickets to print again, in one message.
-    QStringList reprint;
     if (!changed_tickets_.isEmpty())
-        reprint << reprint_text + changed_tickets_.join(QLatin1Char('\n'));
-    if (!moved_tickets_.isEmpty())
-        reprint << moved_text + moved_tickets_.join(QLatin1Char('\n'));
+        tell(reprint_text + changed_tickets_.join(QLatin1Char('\n')));
     changed_tickets_.clear();
-    moved_tickets_.clear();
-    if (!reprint.isEmpty())
-        tell(reprint.join(QStringLiteral("\n\n")));
     const int interval = away && Database::seems_away() ? std::min(away_retry_interval, retry_interval_) : retry_interval_;
     // Setting it restarts a running timer: only when it changes, so that
     // the console's asks never put the next try off.

@@ -80,6 +80,12 @@ public:
     int held_in_memory() const;
     QString journal_path() const { return journal_.path(); }
 
+    // Any thread.  The day the console's vehicle board shows: a load of
+    // another working day (journalled yesterday, written this morning)
+    // leaves the trucks' day counts alone.  Until it is set, each load's
+    // own day.
+    void set_board_date(const QString &day);
+
     // How often waiting loads are tried while the database answers but
     // does not take them for now (5 s).  While it cannot be reached it is
     // asked every half second (at most the interval set), so that the loads
@@ -117,6 +123,7 @@ private:
     // A provisional ticket that the written load contradicts, to be said.
     void note_changed_ticket(const OutageJournal::Entry &e, const shipment_recording::Recorded &written);
     void after_change(int before);
+    std::optional<QString> board_date() const;
     void tell(const QString &text);
 
     const Database &db_;
@@ -130,7 +137,8 @@ private:
     int retry_interval_ = 5000;
     std::atomic<int> current_interval_{5000};
     QStringList changed_tickets_;
-    QStringList moved_tickets_;  // written loads that a late one moved a trip on
+    mutable QMutex day_mutex_;  // guards board_date_
+    std::optional<QString> board_date_;
 };
 
 Q_DECLARE_METATYPE(LoadRecorder::Result)

@@ -5,6 +5,7 @@
 #include "core/data/ticket_data.h"
 #include "core/masterdata/spec_db.h"
 #include "core/orders/order_lock.h"
+#include "core/orders/order_trips.h"
 #include "core/framework/database.h"
 #include "core/framework/number_text.h"
 #include "core/plantlink/reservation_slots.h"
@@ -104,7 +105,7 @@ bool identity_there(const Database &db, const Input &in)
 }
 
 void read_truck_and_product(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle, Recorded &r);
-void write(const Database &db, const Input &in, Recorded &r);
+void write(const Database &db, const Input &in, const std::optional<QString> &vehicle_board_day, Recorded &r);
 }
 
 QString describe(const Input &in)
@@ -119,7 +120,8 @@ OrderGone::OrderGone(const Input &in)
 }
 
 namespace {
-std::optional<Recorded> record_load(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle)
+std::optional<Recorded> record_load(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle,
+                                    const std::optional<QString> &vehicle_board_day)
 {
     Recorded r = start(in);
     Transaction tx(db);
@@ -131,22 +133,24 @@ std::optional<Recorded> record_load(const Database &db, const Input &in, const V
         return std::nullopt;
     if (!order_there)
         throw OrderGone(in);
-    write(db, in, r);
+    write(db, in, vehicle_board_day, r);
     tx.commit();
     return r;
 }
 }
 
-Recorded record(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle)
+Recorded record(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle,
+                const std::optional<QString> &vehicle_board_day)
 {
-    if (std::optional<Recorded> r = record_load(db, in, lookup_vehicle))
+    if (std::optional<Recorded> r = record_load(db, in, lookup_vehicle, vehicle_board_day))
         return *r;
     throw ActionError(QStringLiteral("이미 기록된 출하입니다: %1").arg(describe(in)));
 }
 
-std::optional<Recorded> record_once(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle)
+std::optional<Recorded> record_once(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle,
+                                    const std::optional<QString> &vehicle_board_day)
 {
-    return record_load(db, in, lookup_vehicle);
+    return record_load(db, in, lookup_vehicle, vehicle_board_day);
 }
 
 Recorded estimate(const Input &in, const Known &k)
@@ -191,55 +195,7 @@ void read_truck_and_product(const Database &db, const Input &in, const VehicleLo
     r.ks_mark = ks_mark_of_product(db, in.product_code);
 }
 
-// Moves the loads weighed after `in` one trip further, latest first, and
-// tells what their tickets said and now say.  `before` is the order's
-// shipped total before the first of them.  Gives their rows before and after.
-QList<std::pair<QJsonObject, QJsonObject>> shift_later_loads(const Database &db, const Input &in, Recorded &r,
-                                                             double before)
-{
-    const QString day = stored::date(in.today);
-    QList<QJsonObject> later;
-    {
-        QSqlQuery q = db.query(QStringLiteral("select * from cholha where o_fdate = :d and o_scode = :s"
-                                              " and (o_date > :d1 or (o_date = :d2 and o_otime > :t))"
-                                              " order by o_date, o_otime, o_count"),
-                               {{":d", in.board_date}, {":s", in.order_no}, {":d1", day}, {":d2", day}, {":t", r.time}});
-        while (q.next())
-            later << change_log::row_json(q.record());
-    }
-    const auto text = [](const QJsonObject &row, const char *column) {
-        return row.value(QLatin1String(column)).toVariant().toString();
-    };
-    double cumulative = before;
-    QList<std::pair<QJsonObject, QJsonObject>> moved;
-    for (const QJsonObject &row : std::as_const(later)) {
-        const int trip = text(row, "o_count").toInt();
-        cumulative += row.value(QLatin1String("o_outorder")).toDouble();
-        r.moved << QStringLiteral("%1 %2 순번 %3, 차번 %4: %5회 → %6회, 누계 %7 → %8")
-                       .arg(in.board_date, text(row, "o_otime"), in.order_no, text(row, "o_ccode"))
-                       .arg(trip).arg(trip + 1)
-                       .arg(number_2n(cumulative), number_2n(cumulative + r.quantity));
-        QJsonObject after = row;
-        after.insert(QStringLiteral("o_count"), QStringLiteral("%1").arg(trip + 1, 3, 10, QLatin1Char('0')));
-        moved.append({row, after});
-    }
-    for (auto m = moved.crbegin(); m != moved.crend(); ++m) {
-        const QJsonObject &row = m->first;
-        db.exec(QStringLiteral("update cholha set o_count = :n where o_fdate = :f and o_scode = :s and o_date = :d"
-                               " and o_otime = :t and coalesce(o_count, '') = :c and coalesce(o_carnum, '') = :car"
-                               " and coalesce(o_hogi, '') = :h"),
-                {{":n", text(m->second, "o_count")}, {":f", in.board_date}, {":s", in.order_no},
-                 {":d", text(row, "o_date")}, {":t", text(row, "o_otime")}, {":c", text(row, "o_count")},
-                 {":car", text(row, "o_carnum")}, {":h", text(row, "o_hogi")}});
-        db.exec(QStringLiteral("update cholha_ident set o_count = :n"
-                               " where o_fdate = :f and o_scode = :s and o_count = :c and o_hogi = :h"),
-                {{":n", text(m->second, "o_count")}, {":f", in.board_date}, {":s", in.order_no},
-                 {":c", text(row, "o_count")}, {":h", text(row, "o_hogi")}});
-    }
-    return moved;
-}
-
-void write(const Database &db, const Input &in, Recorded &r)
+void write(const Database &db, const Input &in, const std::optional<QString> &vehicle_board_day, Recorded &r)
 {
     OrderRow order;
     // Unit 1 takes the order as it was before this load, unit 2 after it;
@@ -247,38 +203,19 @@ void write(const Database &db, const Input &in, Recorded &r)
     if (in.unit == 1)
         order = read_order(db, in, r);
 
-    // Loads of the order weighed after this one are there already when it
-    // comes late (out of the journal, while another PC went on recording):
-    // it takes its place among them by its time.
+    // The next trip of the order, whatever the times of the loads written
+    // before it (another PC's clock, a load entered by hand, a load that
+    // waited in the journal): their tickets are printed and stay true.  A
+    // late load no longer takes its place among them by its time, moving
+    // the later ones a trip on: that renumbered tickets the drivers carried.
+    const order_trips::Loads before = order_trips::read(db, in.board_date, in.order_no);
+    r.trip_no = before.next();
     const QString day = stored::date(in.today);
-    QSqlQuery prev = db.query(
-        QStringLiteral("select count(o_scode), sum(o_outorder),"
-                       " sum(case when o_date > :d1 or (o_date = :d2 and o_otime > :t1) then 1 else 0 end),"
-                       " sum(case when o_date > :d3 or (o_date = :d4 and o_otime > :t2) then o_outorder else 0 end)"
-                       " from cholha where o_fdate = :d and o_scode = :s"),
-        {{":d1", day}, {":d2", day}, {":t1", r.time}, {":d3", day}, {":d4", day}, {":t2", r.time},
-         {":d", in.board_date}, {":s", in.order_no}});
-    long long prev_count = 0;
-    double prev_sum = 0;
-    long long later_count = 0;
-    double later_sum = 0;
-    if (prev.next()) {
-        prev_count = static_cast<long long>(number_or_zero(prev.value(0)));
-        prev_sum = number_or_zero(prev.value(1));
-        later_count = static_cast<long long>(number_or_zero(prev.value(2)));
-        later_sum = number_or_zero(prev.value(3));
-    }
-    const auto trip_text = [](long long n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); };
-    QList<std::pair<QJsonObject, QJsonObject>> moved;  // for the change log
-    if (later_count > 0)
-        moved = shift_later_loads(db, in, r, prev_sum - later_sum);
-
-    r.trip_no = static_cast<int>(prev_count - later_count) + 1;
     const QJsonObject load{{QStringLiteral("o_date"), day},
                            {QStringLiteral("o_fdate"), in.board_date},
                            {QStringLiteral("o_otime"), r.time},
                            {QStringLiteral("o_scode"), in.order_no},
-                           {QStringLiteral("o_count"), trip_text(r.trip_no)},
+                           {QStringLiteral("o_count"), order_trips::text(r.trip_no)},
                            {QStringLiteral("o_carnum"), r.vehicle_code},
                            {QStringLiteral("o_hogi"), QString::number(in.unit)},
                            {QStringLiteral("o_outorder"), r.quantity},
@@ -289,42 +226,45 @@ void write(const Database &db, const Input &in, Recorded &r)
                            " o_outorder, o_moltal, o_ccode, o_return) values"
                            " (:N1, :N2, :N3, :N4, :N5, :N6, :N7, :N8, :N9, :N10, :N11)"),
             {{":N1", day}, {":N2", in.board_date}, {":N3", r.time},
-             {":N4", in.order_no}, {":N5", trip_text(r.trip_no)},
+             {":N4", in.order_no}, {":N5", order_trips::text(r.trip_no)},
              {":N6", r.vehicle_code}, {":N7", QString::number(in.unit)}, {":N8", r.quantity},
              {":N9", r.mortar}, {":N10", r.vehicle_no}, {":N11", QStringLiteral("**")}});
 
     if (in.unit == 2)
         order = read_order(db, in, r);
-    const double shipped = prev_sum + r.quantity;
-    r.cumulative = shipped - later_sum;
+    const double shipped = before.shipped + r.quantity;
+    const int trips = static_cast<int>(before.count) + 1;
+    r.cumulative = shipped;
     const double remaining = in.unit == 1 ? order.reorder - r.quantity : order.order_m3 - shipped;
     db.exec(QStringLiteral("update r_suju set v_outorder = :R3, v_reorder = :R4, v_ccount = :R5"
                            " where ilja = :R1 and seq = :R2"),
             {{":R1", in.board_date}, {":R2", in.order_no}, {":R3", shipped},
-             {":R4", remaining > 0 ? remaining : 0.0}, {":R5", static_cast<int>(prev_count) + 1}});
+             {":R4", remaining > 0 ? remaining : 0.0}, {":R5", trips}});
 
     // The order's row after the update is the one read under the lock with
     // the three figures just written: no statement more for the log.
     change_log::Changes changes;
     changes.add(change_log::load_entry(change_log::Kind::Recorded, std::nullopt, load));
-    for (const auto &[before, after] : std::as_const(moved))
-        changes.add(change_log::load_entry(change_log::Kind::Renumbered, before, after));
     if (order.row) {
         QJsonObject after = *order.row;
         after.insert(QStringLiteral("v_outorder"), shipped);
         after.insert(QStringLiteral("v_reorder"), remaining > 0 ? remaining : 0.0);
-        after.insert(QStringLiteral("v_ccount"), static_cast<int>(prev_count) + 1);
+        after.insert(QStringLiteral("v_ccount"), trips);
         changes.add(change_log::order_entry(change_log::Kind::Recorded, order.row, after));
     }
     changes.write(db, in.author);
 
+    // The truck's day count and site are the vehicle board's, which shows
+    // the console's day: a load of another day (journalled yesterday,
+    // written this morning) would put that day's count over today's.
     // Unit 1's site stands padded to the frame's width in its slot.
-    vehicles_db::recount_vehicle(db, in.board_date, r.vehicle_code, in.site_name.trimmed());
+    if (in.board_date == vehicle_board_day.value_or(in.board_date))
+        vehicles_db::recount_vehicle(db, in.board_date, r.vehicle_code, in.site_name.trimmed());
 
     if (!in.load_id.isEmpty())
         db.exec(QStringLiteral("insert into cholha_ident (load_id, o_fdate, o_scode, o_count, o_hogi, journalled)"
                                " values (:id, :f, :s, :c, :h, :j)"),
-                {{":id", in.load_id}, {":f", in.board_date}, {":s", in.order_no}, {":c", trip_text(r.trip_no)},
+                {{":id", in.load_id}, {":f", in.board_date}, {":s", in.order_no}, {":c", order_trips::text(r.trip_no)},
                  {":h", QString::number(in.unit)}, {":j", in.journalled_at.left(19)}});
 
 }

@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QTime>
 #include "core/data/change_log.h"
 #include "core/framework/guarded.h"
@@ -62,9 +61,6 @@ struct Recorded {
     QString driver;
     QString ks_mark;
     QString v_rule, v_inout, v_station, cement, japum, v_hon;
-    // Loads of the order weighed after this one, already written, that
-    // moved one trip further: their tickets in words, to be printed again.
-    QStringList moved;
 };
 
 // The order of the load is not there (deleted on another PC while the load
@@ -76,16 +72,23 @@ public:
 
 // Records the load: the order's row is locked first, then its loads are
 // counted and its figures written from what the locked transaction reads,
-// so two PCs recording loads of one order number their trips in turn.
+// so two PCs recording loads of one order number their trips in turn.  The
+// load takes the order's next trip number (order_trips) and no other load's
+// number changes, however late it comes.
+// The truck's day count and site (for the vehicle board) are recounted only
+// when the load's working day is `vehicle_board_day`, the day the console
+// shows; none given: the load's own day.
 // Throws ActionError for a quantity that is not a number or a load whose
 // identity is there already, OrderGone, and DbError for a failed statement
 // (nothing stays written in any case).
-Recorded record(const Database &db, const Input &input, const VehicleLookup &lookup_vehicle);
+Recorded record(const Database &db, const Input &input, const VehicleLookup &lookup_vehicle,
+                const std::optional<QString> &vehicle_board_day = std::nullopt);
 
 // The same for a load kept in the outage journal: nothing is written, and
 // nothing returned, when the load's identity is there already (its commit
 // went through but the answer was lost, or another program replayed it).
-std::optional<Recorded> record_once(const Database &db, const Input &input, const VehicleLookup &lookup_vehicle = {});
+std::optional<Recorded> record_once(const Database &db, const Input &input, const VehicleLookup &lookup_vehicle = {},
+                                    const std::optional<QString> &vehicle_board_day = std::nullopt);
 
 // The load's quantity and mortar quantity as numbers; throws ActionError
 // naming the slot when one is not a number.

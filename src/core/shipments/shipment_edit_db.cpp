@@ -2,6 +2,7 @@
 #include "core/data/change_log.h"
 #include "core/masterdata/vehicle_queries.h"
 #include "core/orders/order_lock.h"
+#include "core/orders/order_trips.h"
 #include "core/framework/database.h"
 #include "core/framework/guarded.h"
 #include "core/framework/number_text.h"
@@ -15,11 +16,6 @@
 
 namespace shipment_edit_db {
 namespace {
-
-QString three_digits(long long n)
-{
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-}
 
 // Rows written by other software may hold NULL texts; they read as "".
 const QString identity_where = QStringLiteral(
@@ -132,8 +128,9 @@ QJsonObject row_json(const Shipment &s)
 
 using change_log::Kind;
 
-// What one change does to the rows, for the change log: the orders as they
-// stood once locked, and the loads it removed, stored and renumbered.
+// What one change does to the rows, for the change log and the loads'
+// identities: the orders as they stood once locked, and the loads it
+// removed, stored and renumbered.
 class ChangeRecord {
 public:
     void orders_locked(const Database &db, const QString &date, const QSet<QString> &seqs)
@@ -172,8 +169,12 @@ public:
             if (l.kind == Kind::Replaced && !l.after)
                 l.after = saved;
     }
+    // The change log's entries; and the identities of journalled loads
+    // (`cholha_ident`), which name their load by order, trip and unit,
+    // follow it: renumbered or corrected, or gone with it.
     void write(const Database &db, Kind order_kind) const
     {
+        move_identities(db);
         change_log::Changes changes;
         for (const Load &l : loads_)
             changes.add(change_log::load_entry(l.kind, l.before ? std::optional(row_json(*l.before)) : std::nullopt,
@@ -192,6 +193,39 @@ private:
         std::optional<Shipment> before;
         std::optional<Shipment> after;
     };
+    // Every identity is found by its load's key before the change, and only
+    // then written, by identity: a renumbering that swaps two trips would
+    // otherwise move one identity twice.
+    void move_identities(const Database &db) const
+    {
+        QList<std::pair<QString, std::optional<Shipment>>> moves;
+        QSet<QString> found;
+        for (const Load &l : loads_) {
+            if (!l.before)
+                continue;
+            // A replaced load's `after` is the load that took its place.
+            const bool gone = !l.after || l.kind == Kind::Replaced;
+            QSqlQuery q = db.query(QStringLiteral("select load_id from cholha_ident"
+                                                  " where o_fdate = :f and o_scode = :s and o_count = :c and o_hogi = :h"),
+                                   {{":f", l.before->o_fdate}, {":s", l.before->o_scode},
+                                    {":c", l.before->o_count}, {":h", l.before->o_hogi}});
+            while (q.next()) {
+                const QString id = q.value(0).toString();
+                if (!found.contains(id)) {
+                    found.insert(id);
+                    moves.append({id, gone ? std::nullopt : l.after});
+                }
+            }
+        }
+        for (const auto &[id, after] : std::as_const(moves)) {
+            if (!after)
+                db.exec(QStringLiteral("delete from cholha_ident where load_id = :id"), {{":id", id}});
+            else
+                db.exec(QStringLiteral("update cholha_ident set o_scode = :s, o_count = :c, o_hogi = :h"
+                                       " where load_id = :id"),
+                        {{":s", after->o_scode}, {":c", after->o_count}, {":h", after->o_hogi}, {":id", id}});
+        }
+    }
     QString date_;
     QMap<QString, std::optional<QJsonObject>> orders_;
     QHash<QString, Kind> order_kinds_;
@@ -211,7 +245,7 @@ QList<Shipment> renumbered(const Database &db, const QString &date, const QStrin
     }
     long long n = 0;
     for (Shipment &row : rows) {
-        const QString trip = three_digits(++n);
+        const QString trip = order_trips::text(++n);
         if (row.o_count == trip)
             continue;
         db.exec(QStringLiteral("update cholha set o_count = :n"
@@ -313,8 +347,12 @@ std::optional<SaveResult> save_locked(const Database &db, const SaveRequest &req
             return std::nullopt;
     record.orders_locked(db, date, orders);
 
+    // The order's trip count + 1, as the office expects; but never a number
+    // a load holds already (a count out of step with the loads, loads of
+    // other office software): two tickets would carry it.
     if (insert)
-        s.o_count = three_digits(record.trips_of(order) + 1);
+        s.o_count = order_trips::text(
+            order_trips::read(db, date, order).free_or_next(static_cast<int>(record.trips_of(order)) + 1));
 
     SaveResult result;
     Recounts recounts(date, req.board_date);

@@ -7,12 +7,14 @@
 class Database;
 
 // Statements of the shipment editor.  Every change (save, delete) is one
-// transaction: the shipment rows, the order's figures, the trip numbers
-// and the vehicle counts change together or not at all.  It locks the
-// orders it touches (by number) before it reads their figures or loads,
-// and recounts the vehicles last (by code), so that another PC or the
-// console changing the same order waits for it or it for them.  Figures
-// are changed relative to what the database holds at that moment.
+// transaction: the shipment rows, the order's figures, the trip numbers,
+// the vehicle counts and the identities of journalled loads
+// (`cholha_ident`, which follow their loads) change together or not at
+// all.  It locks the orders it touches (by number) before it reads their
+// figures or loads, and recounts the vehicles last (by code), so that
+// another PC or the console changing the same order waits for it or it for
+// them.  Figures are changed relative to what the database holds at that
+// moment.
 namespace shipment_edit_db {
 
 // One row of `cholha` as the editor knows it.
@@ -66,8 +68,11 @@ struct SaveResult {
 
 // Throws ActionError when the order or the edited row is gone or the time
 // was taken without the operator's consent, DbError on a failed statement;
-// in both cases nothing is changed.  A load edited into another order is
-// taken off its old one, which is renumbered.
+// in both cases nothing is changed.  A new load takes the order's trip
+// count + 1, or the order's next trip when a load holds that number
+// already, and is not renumbered by its own save; an edit renumbers the
+// order's loads by time.  A load edited into another order is taken off its
+// old one, which is renumbered.
 SaveResult save(const Database &db, const SaveRequest &request);
 
 // Deletes exactly this row, lowers its order's figures, renumbers the

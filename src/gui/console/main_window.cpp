@@ -550,6 +550,7 @@ void TF_MAIN::FormShow()
         load_vehicles(QStringLiteral("YES"));
         load_shipments(board_date_, orders->current_seq());
     });
+    load_recorder().set_board_date(board_date_);
     // Loads left in the outage journal by the last run go in now.
     if (ctx_.dbm->db().is_open()) {
         // A database without its tables or with a damaged file keeps loads
@@ -597,6 +598,7 @@ void TF_MAIN::FormActivate()
 void TF_MAIN::ilja_comboChange()
 {
     board_date_ = ilja_combo->text_date();
+    load_recorder().set_board_date(board_date_);
     const QString day = board_date_;
     orders->request_orders(day, QStringLiteral("YES"), [this, day] {
         // The tab shows the first order of the day just shown.

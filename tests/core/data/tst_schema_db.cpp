@@ -77,6 +77,19 @@ private Q_SLOTS:
         QCOMPARE(schema::create_missing(plant.db()), QStringList());
     }
 
+    // The identities' index by order and trip came after plants had the
+    // table: a server's table without it gets it at the next connection.
+    void the_identities_get_their_index_where_missing()
+    {
+        TestPlant plant;
+        plant.exec(QStringLiteral("insert into cholha_ident (load_id, o_fdate, o_scode, o_count, o_hogi, journalled)"
+                                  " values ('a', '2026-03-02', '01', '001', '1', '2026-03-02T08:00:00')"));
+        plant.exec(QStringLiteral("drop index cholha_ident_ix1"));
+        QCOMPARE(schema::create_added(plant.db()), QStringList());
+        QCOMPARE(plant.db().scalar(QStringLiteral("select count(*) from cholha_ident")).toInt(), 1);
+        plant.exec(QStringLiteral("drop index cholha_ident_ix1"));  // fails the test when it was not made
+    }
+
     void keys_refuse_a_second_row_with_the_same_key()
     {
         TestPlant plant;

@@ -220,9 +220,9 @@ private Q_SLOTS:
     }
 
     // A load weighed at 09:10 and written after the 09:20 and 09:30 ones
-    // (out of a journal, while another PC went on): the trips follow the
-    // times, and the moved loads' tickets are named.
-    void a_late_load_takes_its_place_by_its_time()
+    // (out of a journal, while another PC went on): it takes the next trip,
+    // and the tickets of the loads written before it stay true.
+    void a_late_load_takes_the_next_trip_and_moves_none()
     {
         TestPlant p;
         fixture(p);
@@ -234,24 +234,85 @@ private Q_SLOTS:
         Input late = input(1, QStringLiteral("5"));
         late.time = QTime(9, 10, 0);
         const auto r = shipment_recording::record(p.db(), late, {});
-        QCOMPARE(r.trip_no, 1);
-        QCOMPARE(r.cumulative, 5.0);
-        QCOMPARE(r.moved, (QStringList{QStringLiteral("2026-03-02 09:20:00 순번 07, 차번 1234: 1회 → 2회, 누계 6.00 → 11.00"),
-                                       QStringLiteral("2026-03-02 09:30:00 순번 07, 차번 1234: 2회 → 3회, 누계 12.00 → 17.00")}));
+        QCOMPARE(r.trip_no, 3);
+        QCOMPARE(r.cumulative, 17.0);
         QSqlQuery q = p.db().query(QStringLiteral("select o_otime, o_count from cholha order by o_otime"));
         QStringList trips;
         while (q.next())
             trips << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-        QCOMPARE(trips, (QStringList{QStringLiteral("09:10:00 001"), QStringLiteral("09:20:00 002"), QStringLiteral("09:30:00 003")}));
+        QCOMPARE(trips, (QStringList{QStringLiteral("09:10:00 003"), QStringLiteral("09:20:00 001"), QStringLiteral("09:30:00 002")}));
         QCOMPARE(order(p, "v_ccount").toInt(), 3);
         QCOMPARE(order(p, "v_outorder").toDouble(), 17.0);
-        // A load in its turn moves nothing.
         Input next = input();
         next.time = QTime(9, 40, 0);
         const auto last = shipment_recording::record(p.db(), next, {});
         QCOMPARE(last.trip_no, 4);
         QCOMPARE(last.cumulative, 23.0);
-        QVERIFY(last.moved.isEmpty());
+    }
+
+    // The trip numbers the order's loads hold when a load is written (by
+    // the editor, by other office software): the load takes one after the
+    // loads before it, or one after the highest when that one is taken.
+    void a_load_never_takes_a_trip_another_holds_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("trip");
+        QTest::newRow("none") << QStringList() << 1;
+        QTest::newRow("in line") << QStringList{"001", "002"} << 3;
+        QTest::newRow("one left out") << QStringList{"001", "003"} << 4;
+        QTest::newRow("one twice") << QStringList{"001", "001"} << 3;
+        QTest::newRow("far ahead") << QStringList{"001", "007"} << 8;
+        QTest::newRow("without leading zeros") << QStringList{"1", "4"} << 5;
+        QTest::newRow("not a number") << QStringList{"001", "", "x"} << 4;
+    }
+    void a_load_never_takes_a_trip_another_holds()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, trip);
+        TestPlant p;
+        fixture(p);
+        QTime t(8, 0, 0);
+        for (const QString &count : std::as_const(before)) {
+            p.exec(QStringLiteral("insert into cholha (o_date, o_fdate, o_otime, o_scode, o_count, o_outorder)"
+                                  " values ('2026-03-02', '2026-03-02', :t, '07', :c, 2)"),
+                   {{":t", t.toString(QStringLiteral("HH:mm:ss"))}, {":c", count}});
+            t = t.addSecs(60);
+        }
+        const auto r = shipment_recording::record(p.db(), input(), {});
+        QCOMPARE(r.trip_no, trip);
+        QCOMPARE(r.cumulative, 2.0 * static_cast<double>(before.size()) + 6);
+        QCOMPARE(p.db().scalar(QStringLiteral("select o_count from cholha where o_otime = '09:05:07'")).toString(),
+                 QStringLiteral("%1").arg(trip, 3, 10, QLatin1Char('0')));
+        QCOMPARE(order(p, "v_ccount").toInt(), before.size() + 1);
+    }
+
+    // The truck's day count and site are the vehicle board's, which shows
+    // the console's day: a load of another working day leaves them.
+    void the_truck_is_recounted_for_the_boards_day_only_data()
+    {
+        QTest::addColumn<QString>("load_day");
+        QTest::addColumn<QString>("board_day");
+        QTest::addColumn<QString>("truck");
+        QTest::newRow("the board's day") << "2026-03-02" << "2026-03-02" << "1 동탄 현장";
+        QTest::newRow("yesterday's load written this morning") << "2026-03-01" << "2026-03-02" << "5 아침 현장";
+        QTest::newRow("no day named: the load's own") << "2026-03-01" << "" << "1 동탄 현장";
+    }
+    void the_truck_is_recounted_for_the_boards_day_only()
+    {
+        QFETCH(QString, load_day);
+        QFETCH(QString, board_day);
+        QFETCH(QString, truck);
+        TestPlant p;
+        fixture(p);
+        p.exec(QStringLiteral("update car_code set c_dsum = 5, c_station = '아침 현장'"));
+        p.exec(QStringLiteral("update r_suju set ilja = :d"), {{":d", load_day}});
+        Input in = input();
+        in.board_date = load_day;
+        shipment_recording::record(p.db(), in, {}, board_day.isEmpty() ? std::nullopt : std::optional(board_day));
+        QCOMPARE(loads(p), 1);
+        QSqlQuery q = p.db().query(QStringLiteral("select c_dsum, c_station from car_code"));
+        QVERIFY(q.next());
+        QCOMPARE(QStringLiteral("%1 %2").arg(q.value(0).toInt()).arg(q.value(1).toString()), truck);
     }
 };
 

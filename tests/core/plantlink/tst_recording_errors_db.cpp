@@ -246,24 +246,19 @@ private Q_SLOTS:
         QStringList said;
         QObject::connect(&recorder, &LoadRecorder::said, [&said](const QString &text) { said << text; });
         QCOMPARE(recorder.replay(), 2);
-        // The trips follow the times: the 09:10 load is trip 1 as printed,
-        // the hand-entered 09:15 one and the 09:20 one move a trip on.
+        // The hand-entered load keeps its trip 1; the two waiting loads take
+        // the next trips, 2 and 3, with the cumulatives that follow.
         QCOMPARE(said.size(), 1);
-        const QStringList parts = said.first().split(QStringLiteral("\n\n"));
-        QCOMPARE(parts.size(), 2);
-        QStringList lines = parts[0].split(QLatin1Char('\n'));
+        const QStringList lines = said.first().split(QLatin1Char('\n'));
         QVERIFY2(lines.first().contains(QStringLiteral("다시 인쇄하십시오")), qPrintable(said.first()));
         QCOMPARE(lines.mid(1), (QStringList{
+                                   QStringLiteral("2026-03-02 09:10:00 순번 01, 차번 1111: 1회 → 2회, 누계 6.00 → 12.00"),
                                    QStringLiteral("2026-03-02 09:20:00 순번 01, 차번 1111: 2회 → 3회, 누계 12.00 → 18.00")}));
-        lines = parts[1].split(QLatin1Char('\n'));
-        QVERIFY2(lines.first().contains(QStringLiteral("다시 인쇄하십시오")), qPrintable(said.first()));
-        QCOMPARE(lines.mid(1), (QStringList{
-                                   QStringLiteral("2026-03-02 09:15:00 순번 01, 차번 0000: 1회 → 2회, 누계 6.00 → 12.00")}));
         QSqlQuery q = p.db().query(QStringLiteral("select o_otime, o_count from cholha order by o_otime"));
         QStringList trips;
         while (q.next())
             trips << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-        QCOMPARE(trips, (QStringList{QStringLiteral("09:10:00 001"), QStringLiteral("09:15:00 002"), QStringLiteral("09:20:00 003")}));
+        QCOMPARE(trips, (QStringList{QStringLiteral("09:10:00 002"), QStringLiteral("09:15:00 001"), QStringLiteral("09:20:00 003")}));
     }
 
     void an_unwritable_journal_with_the_database_away_holds_the_load_in_memory()

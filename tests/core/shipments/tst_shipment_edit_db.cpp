@@ -71,6 +71,34 @@ class TestShipmentEditDb : public QObject {
             return q.next() ? QStringLiteral("%1 %2").arg(q.value(0).toInt()).arg(q.value(1).toString())
                             : QStringLiteral("missing");
         }
+        // The identity `id` for the load at `time`, as the recording
+        // writes it for a journalled load.
+        void identify(const QString &id, const QString &time) const
+        {
+            const Shipment s = stored_at(time);
+            p.exec(QStringLiteral("insert into cholha_ident (load_id, o_fdate, o_scode, o_count, o_hogi, journalled)"
+                                  " values (:id, :f, :s, :c, :h, '2026-03-02T08:00:00')"),
+                   {{":id", id}, {":f", s.o_fdate}, {":s", s.o_scode}, {":c", s.o_count}, {":h", s.o_hogi}});
+        }
+        // "id order trip unit" by identity.
+        QStringList identities() const
+        {
+            QSqlQuery q = db().query(QStringLiteral("select load_id, o_scode, o_count, o_hogi from cholha_ident"
+                                                    " order by load_id"));
+            QStringList rows;
+            while (q.next())
+                rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                          q.value(2).toString(), q.value(3).toString());
+            return rows;
+        }
+        Shipment stored_at(const QString &time) const
+        {
+            QSqlQuery q = db().query(QStringLiteral("select * from cholha where o_fdate = :f and o_otime = :t"),
+                                     {{":f", QString::fromLatin1(day)}, {":t", time}});
+            if (!q.next())
+                qFatal("no such load");
+            return Shipment::from_record(q.record());
+        }
         Shipment stored(const QString &seq, const QString &time) const
         {
             QSqlQuery q = db().query(QStringLiteral("select * from cholha where o_fdate = :f and o_scode = :s"
@@ -194,6 +222,84 @@ private Q_SLOTS:
                                              "002 10:00:00 0000 6 0 **"}));
         QCOMPARE(t.order("01"), QStringLiteral("18 12 3"));
         QCOMPARE(t.truck("81-2222-2"), QStringLiteral("1 현장01"));
+    }
+
+    // A new load takes the order's trip count + 1, unless a load holds
+    // that number (loads the count does not know of): then the order's
+    // next trip.  Two tickets never carry one number.
+    void a_new_load_never_takes_a_trip_a_load_holds_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<QString>("trip");
+        QTest::newRow("count in step") << QStringList{"001", "002"} << 2 << "003";
+        QTest::newRow("loads of other software, not counted") << QStringList{"001", "002"} << 0 << "003";
+        QTest::newRow("count ahead of the loads") << QStringList{"001"} << 5 << "006";
+        QTest::newRow("the count's number left out") << QStringList{"001", "003"} << 1 << "002";
+        QTest::newRow("the count's number and the next taken") << QStringList{"001", "002", "005"} << 1 << "006";
+    }
+    void a_new_load_never_takes_a_trip_a_load_holds()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, counted);
+        QFETCH(QString, trip);
+        Plant t;
+        QTime time(8, 0, 0);
+        for (const QString &count : std::as_const(before)) {
+            add_load(t.p, day, day, "01", count.toLatin1().constData(), "81-1111-1",
+                     time.toString(QStringLiteral("HH:mm:ss")).toLatin1().constData(), 6);
+            time = time.addSecs(60);
+        }
+        t.p.exec(QStringLiteral("update r_suju set v_ccount = :n where seq = '01'"), {{":n", counted}});
+        const auto result = shipment_edit_db::save(t.db(), insert(typed("01", "07:00:00", 6, 0, "81-1111-1", "1111")));
+        QCOMPARE(result.o_count, trip);
+        QCOMPARE(t.stored("01", "07:00:00").o_count, trip);
+    }
+
+    // Journalled loads keep their identity (`cholha_ident`, by order, trip
+    // and unit) in step with the editor: renumbered with their loads, gone
+    // with a deleted or replaced load, moved with a load edited into
+    // another order.
+    void the_identities_of_journalled_loads_follow_them()
+    {
+        Plant t;
+        t.load("01", "001", "81-1111-1", "08:00:00", 6);
+        t.load("01", "002", "81-1111-1", "09:00:00", 6);
+        t.load("01", "003", "81-2222-2", "07:00:00", 6);  // came late, out of the journal
+        t.load("01", "004", "81-2222-2", "10:00:00", 6);
+        t.load("02", "001", "81-2222-2", "11:00:00", 6);
+        t.identify(QStringLiteral("a"), QStringLiteral("08:00:00"));
+        t.identify(QStringLiteral("b"), QStringLiteral("09:00:00"));
+        t.identify(QStringLiteral("c"), QStringLiteral("07:00:00"));
+        t.identify(QStringLiteral("d"), QStringLiteral("10:00:00"));
+        t.identify(QStringLiteral("e"), QStringLiteral("11:00:00"));
+
+        // A correction renumbers by time: 001 → 002 → 003 → 001, each
+        // identity moved once.
+        const Shipment tenth = t.stored("01", "10:00:00");
+        Shipment returned = tenth;
+        returned.o_return = QStringLiteral("회차");
+        shipment_edit_db::save(t.db(), edit(tenth, returned));
+        QCOMPARE(t.identities(), (QStringList{"a 01 002 1", "b 01 003 1", "c 01 001 1", "d 01 004 1", "e 02 001 1"}));
+
+        shipment_edit_db::delete_shipment(t.db(), t.stored("01", "08:00:00"), QString::fromLatin1(day));
+        QCOMPARE(t.identities(), (QStringList{"b 01 002 1", "c 01 001 1", "d 01 003 1", "e 02 001 1"}));
+
+        // A load typed over order 02's time replaces that load: its identity
+        // goes, the new load has none.
+        shipment_edit_db::save(t.db(), insert(typed("01", "11:00:00", 6, 0, "81-1111-1", "1111"), true));
+        QCOMPARE(t.identities(), (QStringList{"b 01 002 1", "c 01 001 1", "d 01 003 1"}));
+        QCOMPARE(t.stored("01", "11:00:00").o_count, QStringLiteral("004"));
+
+        // Edited into order 02 on the other unit.
+        const Shipment moving = t.stored("01", "10:00:00");
+        Shipment moved = moving;
+        moved.o_scode = QStringLiteral("02");
+        moved.o_hogi = QStringLiteral("2");
+        shipment_edit_db::save(t.db(), edit(moving, moved));
+        QCOMPARE(t.identities(), (QStringList{"b 01 002 1", "c 01 001 1", "d 02 001 2"}));
+        QCOMPARE(t.loads("01"), (QStringList{"001 07:00:00 0000 6 0 **", "002 09:00:00 0000 6 0 **",
+                                             "003 11:00:00 1111 6 0 **"}));
     }
 
     void a_trip_count_of_zero_stays_zero()
