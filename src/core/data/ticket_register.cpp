@@ -1,5 +1,6 @@
 #include "core/data/ticket_register.h"
 #include "core/framework/database.h"
+#include "core/data/schema.h"
 
 #include <QJsonDocument>
 #include <QMutex>
@@ -89,10 +90,11 @@ Registered record(const Database &db, const ChangeAuthor &author, const TicketDa
     db.exec(QStringLiteral("insert into ticket_register (entry_id, printed_at, op_name, station, print_path, reprint,"
                            " output, book, work_date, order_no, trip_no, load_time, vehicle_no, ticket_json)"
                            " values (:id, :at, :op, :st, :p, :r, :out, :b, :d, :o, :n, :t, :v, :j)"),
-            {{":id", r.entry_id}, {":at", r.printed_at}, {":op", author.operator_name}, {":st", author.station},
+            {{":id", r.entry_id}, {":at", r.printed_at}, {":op", schema::fit("ticket_register", "op_name", author.operator_name)},
+             {":st", schema::fit("ticket_register", "station", author.station)},
              {":p", o.path}, {":r", r.reprint ? QStringLiteral("Y") : QStringLiteral("N")}, {":out", output},
-             {":b", book}, {":d", date}, {":o", o.order_no}, {":n", o.trip.isEmpty() ? t.trip_no : o.trip},
-             {":t", o.load_time}, {":v", t.vehicle_no},
+             {":b", book}, {":d", date}, {":o", o.order_no}, {":n", schema::fit("ticket_register", "trip_no", o.trip.isEmpty() ? t.trip_no : o.trip)},
+             {":t", o.load_time}, {":v", schema::fit("ticket_register", "vehicle_no", t.vehicle_no)},
              {":j", QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))}});
     tx.commit();
     if (json_out)

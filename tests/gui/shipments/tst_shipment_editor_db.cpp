@@ -13,6 +13,7 @@
 #include "gui/plantlink/ticket_report.h"
 #include "report_check.h"
 #include "gui/shipments/shipment_editor.h"
+#include "gui/framework/decimal_box.h"
 #include "window_support.h"
 #include "xlsx_check.h"
 
