@@ -126,8 +126,12 @@ void DecimalBox::focusOutEvent(QFocusEvent *event)
         QLineEdit::focusOutEvent(event);
         if (stays_in_window(event))
             return;
-        if (confirm())
+        if (edited_) {
+            confirm();
+        } else {
+            plain_ = plain();  // a number set while the box had the focus
             show_formatted();
+        }
         return;
     }
     plain_ = normalised(text());
