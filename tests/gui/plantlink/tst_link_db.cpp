@@ -61,6 +61,18 @@ class TestLink : public QObject {
             QTRY_VERIFY(!link()->sending());
             QTRY_COMPARE(console->loads_being_written(), 0);
         }
+        // Order 01 with truck 1111 in slot 1 of unit 1, sent, the console
+        // active so that its fields take the focus.
+        void queue_one_load()
+        {
+            console->activateWindow();
+            QTRY_VERIFY(console->isActiveWindow());
+            switch_on();
+            order_to_slot(0);
+            truck_to_slot(0);
+            QTRY_VERIFY(!link()->sending());
+            plant.prompter.clear();
+        }
         void type(QLineEdit *e, const QString &text)
         {
             e->setFocus();
@@ -444,7 +456,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");  // the slot's quantity after Enter
         QTest::addColumn<bool>("refused");
         for (const char *text : {"nan", "NaN", "inf", "-inf", "-6", "1e3", "10", "6,5", ""})
-            QTest::newRow(text) << QString::fromLatin1(text) << QStringLiteral("6") << true;
+            QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text) << QStringLiteral("6") << true;
         QTest::newRow("' 7'") << " 7" << QStringLiteral("7") << false;
         QTest::newRow("'7.'") << "7." << QStringLiteral("7") << false;
         QTest::newRow("9.99") << "9.99" << QStringLiteral("9.99") << false;
@@ -457,13 +469,7 @@ private Q_SLOTS:
         QFETCH(QString, kept);
         QFETCH(bool, refused);
         Plant p;
-        p.console->activateWindow();
-        QTRY_VERIFY(p.console->isActiveWindow());
-        p.switch_on();
-        p.order_to_slot(0);
-        p.truck_to_slot(0);
-        QTRY_VERIFY(!p.link()->sending());
-        p.plant.prompter.clear();
+        p.queue_one_load();
 
         QLineEdit *quantity = p.edit(1, Slots::Quantity);
         p.type(quantity, typed);
@@ -497,13 +503,7 @@ private Q_SLOTS:
     void leaving_a_quantity_field_confirms_it()
     {
         Plant p;
-        p.console->activateWindow();
-        QTRY_VERIFY(p.console->isActiveWindow());
-        p.switch_on();
-        p.order_to_slot(0);
-        p.truck_to_slot(0);
-        QTRY_VERIFY(!p.link()->sending());
-        p.plant.prompter.clear();
+        p.queue_one_load();
         QLineEdit *quantity = p.edit(1, Slots::Quantity);
 
         quantity->setFocus();
@@ -534,12 +534,7 @@ private Q_SLOTS:
     void a_typed_yusa_quantity_counts_only_as_its_rule_takes_it()
     {
         Plant p;
-        p.console->activateWindow();
-        QTRY_VERIFY(p.console->isActiveWindow());
-        p.switch_on();
-        p.order_to_slot(0);
-        p.truck_to_slot(0);
-        QTRY_VERIFY(!p.link()->sending());
+        p.queue_one_load();
         p.desk()->yusa_chk->click();
         p.plant.prompter.clear();
         QLineEdit *yusa = p.desk()->fsend[0][Slots::YusaQuantity - 1];
