@@ -374,7 +374,8 @@ bool ReservationDesk::take_quantity(int row, bool yusa)
 
 bool ReservationDesk::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::FocusOut)
+    // Not while a field is being destroyed: it is no QLineEdit by then.
+    if (event->type() != QEvent::FocusOut || !qobject_cast<QLineEdit *>(watched))
         return false;
     // Focus that goes to a box opened over the console comes back.
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
