@@ -17,6 +17,7 @@
 #include "core/framework/record_table_model.h"
 #include "gui/framework/report_output.h"
 #include "core/framework/stored_text.h"
+#include "gui/framework/decimal_box.h"
 #include "gui/framework/time_box.h"
 #include "gui/masterdata/list_window.h"
 #include "core/masterdata/lookup_state.h"

@@ -1,5 +1,6 @@
 #include "core/data/change_log.h"
 #include "core/framework/database.h"
+#include "core/data/schema.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -225,8 +226,9 @@ void Changes::write(const Database &db, const ChangeAuthor &who) const
             };
             bind("id", entry_id(when, change, int(i)));
             bind("at", logged_at);
-            bind("op", who.operator_name);
-            bind("st", who.station);
+            // A long name must not cost the change it is logged with.
+            bind("op", schema::fit("change_log", "op_name", who.operator_name));
+            bind("st", schema::fit("change_log", "station", who.station));
             bind("tb", e.table);
             bind("ky", e.key);
             bind("kd", code(e.kind));

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <stdexcept>
+
 namespace schema {
 namespace {
 // Widths follow the entry fields and zero-fill rules; free texts get room.
@@ -165,6 +167,38 @@ const QList<Table> &tables()
          true},
     };
     return all;
+}
+
+int width(const char *table, const char *column)
+{
+    for (const Table &t : tables()) {
+        if (qstrcmp(t.name, table) != 0)
+            continue;
+        for (const Column &c : t.columns) {
+            if (qstrcmp(c.name, column) != 0)
+                continue;
+            const QLatin1StringView type(c.type);
+            bool ok = false;
+            const int n = type.startsWith(QLatin1StringView("varchar("))
+                              ? type.sliced(8, type.size() - 9).toString().toInt(&ok)
+                              : 0;
+            if (!ok)
+                break;
+            return n;
+        }
+        break;
+    }
+    throw std::invalid_argument(std::string("no text column ") + table + "." + column);
+}
+
+QString fit(const char *table, const char *column, const QString &text)
+{
+    // varchar(N) counts characters on every engine, not bytes; a character
+    // beyond the first plane is two QChars and is never split.
+    QString kept = text.left(width(table, column));
+    if (kept.size() < text.size() && !kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
 }
 
 QStringList missing_tables(const Database &db)

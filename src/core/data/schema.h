@@ -32,6 +32,14 @@ struct Table {
 
 const QList<Table> &tables();
 
+// The most characters a text column keeps (its varchar(N)); every box whose
+// text is stored there takes no more.  Throws std::invalid_argument for a
+// column that is not in the schema or not text.
+int width(const char *table, const char *column);
+// The text cut to the column's width: what a write that must not fail for
+// a long text stores.
+QString fit(const char *table, const char *column, const QString &text);
+
 // The tables of the schema that the database does not have yet.
 QStringList missing_tables(const Database &db);
 

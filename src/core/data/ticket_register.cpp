@@ -1,5 +1,6 @@
 #include "core/data/ticket_register.h"
 #include "core/framework/database.h"
+#include "core/data/schema.h"
 
 #include <QJsonDocument>
 #include <QMutex>
@@ -69,6 +70,15 @@ bool printed_before(const Database &db, const TicketData &t)
         .next();
 }
 
+namespace {
+// A hand ticket's texts are typed freely: the register keeps what fits and
+// never costs the print.
+QString fitted(const char *column, const QString &text)
+{
+    return schema::fit("ticket_register", column, text);
+}
+}
+
 Registered record(const Database &db, const ChangeAuthor &author, const TicketData &t, const QString &output,
                   const QDateTime &when, const TicketJson &make_json, QJsonObject *json_out)
 {
@@ -89,10 +99,11 @@ Registered record(const Database &db, const ChangeAuthor &author, const TicketDa
     db.exec(QStringLiteral("insert into ticket_register (entry_id, printed_at, op_name, station, print_path, reprint,"
                            " output, book, work_date, order_no, trip_no, load_time, vehicle_no, ticket_json)"
                            " values (:id, :at, :op, :st, :p, :r, :out, :b, :d, :o, :n, :t, :v, :j)"),
-            {{":id", r.entry_id}, {":at", r.printed_at}, {":op", author.operator_name}, {":st", author.station},
+            {{":id", r.entry_id}, {":at", r.printed_at}, {":op", fitted("op_name", author.operator_name)},
+             {":st", fitted("station", author.station)},
              {":p", o.path}, {":r", r.reprint ? QStringLiteral("Y") : QStringLiteral("N")}, {":out", output},
-             {":b", book}, {":d", date}, {":o", o.order_no}, {":n", o.trip.isEmpty() ? t.trip_no : o.trip},
-             {":t", o.load_time}, {":v", t.vehicle_no},
+             {":b", book}, {":d", date}, {":o", o.order_no}, {":n", fitted("trip_no", o.trip.isEmpty() ? t.trip_no : o.trip)},
+             {":t", o.load_time}, {":v", fitted("vehicle_no", t.vehicle_no)},
              {":j", QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))}});
     tx.commit();
     if (json_out)

@@ -22,6 +22,11 @@ QString general_number(double value)
     return QString::number(value, 'g', 15);
 }
 
+QString plain_number(double value)
+{
+    return QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
 QString number_2n(double value)
 {
     return grouping().toString(value, 'f', 2);

@@ -7,6 +7,10 @@
 // zeros (12.5, 6, 0).
 QString general_number(double value);
 
+// A number as stored and typed: plain decimal text, no grouping, no
+// exponent (12.5, 66500, 0.333).
+QString plain_number(double value);
+
 // "%.2n" of tickets and status totals: two decimals, thousands separators
 // (6.00, 1,234.50).
 QString number_2n(double value);

@@ -1,5 +1,6 @@
 #include "core/orders/order_db.h"
 #include "core/data/change_log.h"
+#include "core/data/number_fields.h"
 #include "core/framework/guarded.h"
 #include "core/masterdata/master_db.h"
 #include "core/masterdata/text_pad.h"
@@ -7,15 +8,22 @@
 
 namespace order_db {
 namespace {
-// Numbers go in as numbers; an empty field counts 0.
-QVariant number(const QString &plain)
+// Numbers go in as numbers, as their fields take them (an empty field
+// counts 0); anything else is an ActionError naming the field.
+double quantity(const OrderEntry &o)
 {
-    return plain.toDouble();
+    return typed_number::required(o.order_m3, number_fields::order_quantity());
 }
 
-QVariant whole(const QString &plain)
+double price(const OrderEntry &o)
 {
-    return qint64(plain.toDouble());
+    return typed_number::required(o.danga, number_fields::order_price());
+}
+
+// The distance is kept in whole kilometres, cut.
+qint64 whole_distance(const OrderEntry &o)
+{
+    return qint64(typed_number::required(o.dist, number_fields::order_distance()));
 }
 
 QString key_column(const QString &column)
@@ -107,10 +115,10 @@ void insert_row(const Database &db, const OrderEntry &o)
                            " '00:00', '00:00', 0, '0', '00:00', 'YES', :kind, :cement, :gravel,"
                            " :japum, :con, :v_hon)"),
             {{":ilja", o.ilja}, {":seq", o.seq}, {":grcd", o.grcd}, {":v_inout", o.v_inout},
-             {":code", o.code}, {":v_station", o.v_station}, {":time_", o.time_}, {":dist", whole(o.dist)},
+             {":code", o.code}, {":v_station", o.v_station}, {":time_", o.time_}, {":dist", whole_distance(o)},
              {":v_okno", o.v_okno}, {":memo", o.memo}, {":ground", o.ground}, {":remi_code", o.remi_code},
-             {":v_rule", o.v_rule}, {":order_m3", number(o.order_m3)}, {":danga", number(o.danga)},
-             {":vat", o.vat}, {":v_reorder", number(o.order_m3)}, {":kind", o.kind}, {":cement", o.cement},
+             {":v_rule", o.v_rule}, {":order_m3", quantity(o)}, {":danga", price(o)},
+             {":vat", o.vat}, {":v_reorder", quantity(o)}, {":kind", o.kind}, {":cement", o.cement},
              {":gravel", o.gravel}, {":japum", o.japum}, {":con", o.con}, {":v_hon", o.v_hon}});
 }
 }
@@ -145,7 +153,7 @@ bool update_order(const Database &db, const OrderEntry &o)
     const std::optional<QJsonObject> before = change_log::order_row(db, o.ilja, o.seq);
     const QVariant shipped = db.scalar(QStringLiteral("select v_outorder from r_suju where ilja = :d and seq = :s"),
                                        {{":d", o.ilja}, {":s", o.seq}});
-    const double remaining = qMax(0.0, o.order_m3.toDouble() - number_or_zero(shipped));
+    const double remaining = qMax(0.0, quantity(o) - number_or_zero(shipped));
     db.exec(QStringLiteral("update r_suju set grcd = :grcd, v_inout = :v_inout, code = :code, v_station = :v_station,"
                            " time_ = :time_, saup = 'AA', dist = :dist, v_okno = :v_okno, memo = :memo, vat = :vat,"
                            " ground = :ground, remi_code = :remi_code, v_rule = :v_rule, order_m3 = :order_m3,"
@@ -153,9 +161,9 @@ bool update_order(const Database &db, const OrderEntry &o)
                            " gravel = :gravel, japum = :japum, con = :con, v_hon = :v_hon"
                            " where ilja = :ilja and seq = :seq"),
             {{":grcd", o.grcd}, {":v_inout", o.v_inout}, {":code", o.code}, {":v_station", o.v_station},
-             {":time_", o.time_}, {":dist", whole(o.dist)}, {":v_okno", o.v_okno}, {":memo", o.memo},
+             {":time_", o.time_}, {":dist", whole_distance(o)}, {":v_okno", o.v_okno}, {":memo", o.memo},
              {":vat", o.vat}, {":ground", o.ground}, {":remi_code", o.remi_code}, {":v_rule", o.v_rule},
-             {":order_m3", number(o.order_m3)}, {":danga", number(o.danga)}, {":v_reorder", remaining},
+             {":order_m3", quantity(o)}, {":danga", price(o)}, {":v_reorder", remaining},
              {":kind", o.kind}, {":cement", o.cement}, {":gravel", o.gravel}, {":japum", o.japum},
              {":con", o.con}, {":v_hon", o.v_hon}, {":ilja", o.ilja}, {":seq", o.seq}});
     change_log::Changes changes;

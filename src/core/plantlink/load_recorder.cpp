@@ -147,9 +147,14 @@ std::pair<int, double> LoadRecorder::waiting_before(const QString &load_id) cons
         return before;
     for (auto e = waiting.cbegin(); e != self; ++e) {
         if (e->load.board_date == self->load.board_date && e->load.order_no == self->load.order_no) {
-            ++before.first;
-            const auto [load, mortar] = shipment_recording::quantities(e->load);
-            before.second += load + mortar;
+            try {
+                const auto [load, mortar] = shipment_recording::quantities(e->load);
+                before.second += load + mortar;
+                ++before.first;
+            } catch (const ActionError &) {
+                // Journalled by an older program with a quantity that is no
+                // number: it will be set aside, never written before this one.
+            }
         }
     }
     return before;

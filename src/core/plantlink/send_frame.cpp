@@ -2,6 +2,7 @@
 #include <optional>
 #include "core/framework/guarded.h"
 #include "core/framework/korean_text.h"
+#include "core/data/number_fields.h"
 
 #include <cmath>
 
@@ -53,18 +54,12 @@ namespace {
 // Single precision and half to even, as the controllers were always sent.
 std::optional<int> hundredths_of(const QString &quantity, QString *problem, int unit, int slot)
 {
-    bool ok = false;
-    const float m3 = quantity.trimmed().toFloat(&ok);
-    if (!ok) {
-        *problem = QStringLiteral("%1의 수량 '%2'은(는) 숫자가 아닙니다.").arg(slot_name(unit, slot), quantity);
+    const typed_number::Reading typed = typed_number::read(quantity, number_fields::slot_quantity(unit, slot));
+    if (!typed.taken()) {
+        *problem = typed.problem;
         return std::nullopt;
     }
-    const float hundredths = std::nearbyint(m3 * 100.0f);
-    if (hundredths < 0 || hundredths > 999) {
-        *problem = QStringLiteral("%1의 수량 %2 m3는 보낼 수 없습니다 (0 ~ 9.99 m3).").arg(slot_name(unit, slot), quantity);
-        return std::nullopt;
-    }
-    return static_cast<int>(hundredths);
+    return static_cast<int>(std::nearbyint(static_cast<float>(*typed.value) * 100.0f));
 }
 }
 

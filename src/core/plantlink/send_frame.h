@@ -35,9 +35,9 @@ struct SiteName {
 SiteName normalise_site_name(const QString &name);
 
 // The quantity's three digits: hundredths, rounded half to even in single
-// precision.  Throws ActionError for a text that is not a number, or for a
-// quantity outside 0 to 9.99 m3 that three digits would carry as another
-// quantity.
+// precision.  Throws ActionError for a text the slot's quantity rule
+// refuses (not plain decimal, not finite, outside 0 to 9.99 m3, which three
+// digits would carry as another quantity).
 QByteArray quantity_digits(const QString &quantity, int unit, int slot);
 // Why the quantity cannot go into a frame (naming the unit and slot), or
 // empty when it can.

@@ -2,6 +2,8 @@
 #include "core/masterdata/vehicle_queries.h"
 #include "core/masterdata/lookup_db.h"
 #include "core/masterdata/lookup_state.h"
+#include "core/data/number_fields.h"
+#include "core/data/schema.h"
 #include "core/data/ticket_data.h"
 #include "core/masterdata/spec_db.h"
 #include "core/orders/order_lock.h"
@@ -18,15 +20,15 @@
 
 namespace shipment_recording {
 namespace {
-double quantity_of(const QString &text, const QString &what)
+// A slot's quantity as its rule takes it; anything else is no load.
+double quantity_of(const Input &in, const QString &text, const typed_number::Field &field)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw ActionError(QStringLiteral("%1 '%2'은(는) 숫자가 아닙니다. 출하를 기록하지 않았습니다.\n"
+    const typed_number::Reading typed = typed_number::read(text, field);
+    if (!typed.taken())
+        throw ActionError(QStringLiteral("%1\n출하를 기록하지 않았습니다: %2\n"
                                          "이 차량의 출하는 출하 내역 수정에서 입력하십시오.")
-                              .arg(what, text));
-    return v;
+                              .arg(typed.problem, describe(in)));
+    return *typed.value;
 }
 
 struct OrderRow {
@@ -77,9 +79,9 @@ Input input_from_slots(const ReservationSlots &queue, int unit, const QString &b
 
 std::pair<double, double> quantities(const Input &in)
 {
-    const double load = quantity_of(in.quantity, QStringLiteral("%1호기 예약1의 수량").arg(in.unit));
+    const double load = quantity_of(in, in.quantity, number_fields::slot_quantity(in.unit, 1));
     const double mortar = in.mortar_quantity
-                              ? quantity_of(*in.mortar_quantity, QStringLiteral("%1호기 예약2의 몰탈 수량").arg(in.unit))
+                              ? quantity_of(in, *in.mortar_quantity, number_fields::slot_quantity(in.unit, 2))
                               : 0.0;
     return {load, mortar};
 }
@@ -120,12 +122,24 @@ OrderGone::OrderGone(const Input &in)
 }
 
 namespace {
-std::optional<Recorded> record_load(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle,
+// The texts a load brings from its slots or the journal, cut to their
+// columns: a load is never refused for a long text.  The order number is
+// not a text of that kind: an order that is not there is OrderGone.
+void fit_texts(Input &in, Recorded &r)
+{
+    r.vehicle_no = schema::fit("cholha", "o_ccode", r.vehicle_no);
+    r.vehicle_code = schema::fit("cholha", "o_carnum", r.vehicle_code);
+    in.site_name = schema::fit("car_code", "c_station", in.site_name.trimmed());
+}
+
+std::optional<Recorded> record_load(const Database &db, const Input &given, const VehicleLookup &lookup_vehicle,
                                     const std::optional<QString> &vehicle_board_day)
 {
+    Input in = given;
     Recorded r = start(in);
     Transaction tx(db);
     read_truck_and_product(db, in, lookup_vehicle, r);
+    fit_texts(in, r);
     const bool order_there = order_lock::lock(db, in.board_date, in.order_no);
     // Already written (the commit went through but its answer was lost, or
     // another program replayed it): the order may be gone since.

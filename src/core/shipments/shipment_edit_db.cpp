@@ -1,5 +1,6 @@
 #include "core/shipments/shipment_edit_db.h"
 #include "core/data/change_log.h"
+#include "core/data/number_fields.h"
 #include "core/masterdata/vehicle_queries.h"
 #include "core/orders/order_lock.h"
 #include "core/orders/order_trips.h"
@@ -430,6 +431,12 @@ std::optional<SaveResult> save_locked(const Database &db, const SaveRequest &req
 
 SaveResult save(const Database &db, const SaveRequest &req)
 {
+    // The load's figures as the editor's fields take them, quantity and
+    // mortar together in o_outorder.
+    typed_number::required(req.shipment.o_moltal, number_fields::load_mortar());
+    typed_number::Field total = number_fields::load_quantity();
+    total.maximum += number_fields::load_mortar().maximum;
+    typed_number::required(req.shipment.o_outorder, total);
     if (req.mode == SaveRequest::Mode::Edit && !req.previous)
         throw ActionError(QStringLiteral("수정할 출하 자료가 없습니다."));
     QSet<QString> orders{req.shipment.o_scode};

@@ -1,5 +1,6 @@
 #include "core/shipments/yusa_db.h"
 #include "core/data/change_log.h"
+#include "core/data/number_fields.h"
 #include "core/masterdata/master_db.h"
 #include "core/framework/guarded.h"
 
@@ -22,7 +23,7 @@ QList<QSqlRecord> all_rows(QSqlQuery q)
 Params order_params(const YusaOrder &o)
 {
     return {{":ilja", o.date}, {":seq", o.seq}, {":cu", o.customer}, {":hy", o.site}, {":ru", o.spec},
-            {":m3", o.quantity}, {":first", o.first_time}, {":wait", o.interval}, {":cement", o.cement},
+            {":m3", typed_number::required(o.quantity, number_fields::yusa_order_quantity())}, {":first", o.first_time}, {":wait", o.interval}, {":cement", o.cement},
             {":gravel", o.gravel}, {":japum", o.admixture}, {":hon", o.admixture_rate}};
 }
 
@@ -257,8 +258,18 @@ void insert_load_row(const Database &db, const QString &date, const QString &ord
 }
 }
 
+namespace {
+// A load typed by hand, as its fields take it.
+void check_typed(const YusaLoad &load)
+{
+    typed_number::required(load.m3, number_fields::yusa_load_quantity());
+    typed_number::required(load.cumulative, number_fields::yusa_cumulative());
+}
+}
+
 void insert_load(const Database &db, const QString &date, const QString &order_seq, const YusaLoad &load)
 {
+    check_typed(load);
     Transaction t(db);
     insert_load_row(db, date, order_seq, load);
     write_one(db, load_entry(Kind::Entered, date, order_seq, load.seq, std::nullopt,
@@ -268,6 +279,7 @@ void insert_load(const Database &db, const QString &date, const QString &order_s
 
 void update_load(const Database &db, const QString &date, const QString &order_seq, const YusaLoad &load)
 {
+    check_typed(load);
     Transaction t(db);
     lock_order(db, date, order_seq);
     const Row before = load_row(db, date, order_seq, load.seq);

@@ -2,6 +2,7 @@
 #include "gui/console/console_reads.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
+#include "core/data/schema.h"
 #include "gui/framework/board_grid.h"
 #include "core/framework/record_table_model.h"
 
@@ -65,6 +66,7 @@ OrderBoard::OrderBoard(AppContext &ctx, ConsoleReads &reads, std::function<QStri
     title->setFont(title_font);
     dam_edit = new QLineEdit;
     dam_edit->setObjectName(QStringLiteral("dam_edit"));
+    dam_edit->setMaxLength(schema::width("change_log", "op_name"));
     dam_edit->setFixedWidth(dam_edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
     makam_btn = new QPushButton(QStringLiteral("마 감"));
     makam_btn->setObjectName(QStringLiteral("makam_btn"));

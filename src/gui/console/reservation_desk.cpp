@@ -1,6 +1,7 @@
 #include "gui/console/reservation_desk.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
+#include "core/data/number_fields.h"
 #include "gui/framework/board_grid.h"
 #include "gui/data/console_ops.h"
 #include "gui/console/order_board.h"
@@ -13,6 +14,7 @@
 #include "core/plantlink/send_frame.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,9 +193,18 @@ QFrame *ReservationDesk::build_yusa_panel(int unit)
 
 void ReservationDesk::bind(QLineEdit *edit, int row, int field, bool yusa)
 {
-    connect(edit, &QLineEdit::textEdited, this, [this, row, field, yusa](const QString &text) {
-        yusa ? slot_model->set_yusa(row, field, text) : slot_model->set_field(row, field, text);
-    });
+    // A quantity counts once it is confirmed (Enter, or leaving the field)
+    // and its rule takes it: the slot keeps the last one taken, so no
+    // half-typed or refused text reaches a frame or the recording.
+    if (field == (yusa ? int(Slots::YusaQuantity) : int(Slots::Quantity))) {
+        edit->installEventFilter(this);
+        if (yusa)
+            connect(edit, &QLineEdit::returnPressed, this, [this, row] { take_quantity(row, true); });
+    } else {
+        connect(edit, &QLineEdit::textEdited, this, [this, row, field, yusa](const QString &text) {
+            yusa ? slot_model->set_yusa(row, field, text) : slot_model->set_field(row, field, text);
+        });
+    }
     connect(slot_model, yusa ? &ReservationSlots::yusa_changed : &ReservationSlots::field_changed, edit,
             [edit, row, field](int r, int f, const QString &text) {
                 if (r == row && f == field && edit->text() != text)
@@ -329,13 +340,55 @@ bool ReservationDesk::quantity_fits(int row, const QString &quantity)
     const QString problem = send_frame::quantity_problem(quantity, unit, slot);
     if (problem.isEmpty())
         return true;
-    message(problem + QStringLiteral("\n0 ~ 9.99 m3의 수량을 입력하십시오."));
+    message(problem);
+    return false;
+}
+
+// The quantity typed into the row's field (or its yusa field) goes into
+// the slot as its rule takes it ("6." as 6); a refused text is said and the
+// field shows the slot's quantity again.
+bool ReservationDesk::take_quantity(int row, bool yusa)
+{
+    QLineEdit *edit = yusa ? fsend[row - 1][Slots::YusaQuantity - 1] : send[row - 1][Slots::Quantity - 1];
+    const QString kept = yusa ? slot_model->yusa(row, Slots::YusaQuantity) : slot_model->field(row, Slots::Quantity);
+    if (edit->text() == kept)
+        return true;
+    const int unit = row <= 3 ? 1 : 2;
+    const int slot = row - (unit - 1) * 3;
+    const typed_number::Reading typed = typed_number::read(
+        edit->text(), yusa ? number_fields::yusa_quantity(unit, slot) : number_fields::slot_quantity(unit, slot));
+    if (!typed.taken()) {
+        edit->setText(kept);
+        message(typed.problem);
+        return false;
+    }
+    yusa ? slot_model->set_yusa(row, Slots::YusaQuantity, typed.text)
+         : slot_model->set_field(row, Slots::Quantity, typed.text);
+    edit->setText(typed.text);
+    return true;
+}
+
+bool ReservationDesk::eventFilter(QObject *watched, QEvent *event)
+{
+    // Not while a field is being destroyed: it is no QLineEdit by then.
+    if (event->type() != QEvent::FocusOut || !qobject_cast<QLineEdit *>(watched))
+        return false;
+    // Focus that goes to a box opened over the console comes back.
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    for (int row = 1; row <= Slots::row_count; ++row) {
+        if (watched == send[row - 1][Slots::Quantity - 1])
+            take_quantity(row, false);
+        else if (watched == fsend[row - 1][Slots::YusaQuantity - 1])
+            take_quantity(row, true);
+    }
     return false;
 }
 
 void ReservationDesk::typed_quantity(int row)
 {
-    if (!quantity_fits(row, slot_model->field(row, Slots::Quantity))) {
+    if (!take_quantity(row, false)) {
         focus(row, Slots::Quantity);
         send[row - 1][Slots::Quantity - 1]->selectAll();
         return;

@@ -70,9 +70,12 @@ public:
     QCheckBox *autosend_chk;
     QPushButton *moltal_btn;
     // send[r - 1][f - 1] is send<r>_<f>; fsend likewise.
-    std::array<std::array<QLineEdit *, 8>, 6> send;
-    std::array<std::array<QLineEdit *, 3>, 6> fsend;
+    std::array<std::array<QLineEdit *, 8>, 6> send{};
+    std::array<std::array<QLineEdit *, 3>, 6> fsend{};
     std::array<QPushButton *, 6> send_del_btn;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QFrame *build_unit_panel(int unit);
@@ -82,6 +85,7 @@ private:
     void message(const QString &text);
     void focus(int row, int field);
     bool quantity_fits(int row, const QString &quantity);
+    bool take_quantity(int row, bool yusa);
 
     AppContext &ctx_;
     OrderBoard &orders_;

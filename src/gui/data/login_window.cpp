@@ -2,6 +2,7 @@
 #include "core/framework/database.h"
 #include "core/data/data_files.h"
 #include "core/data/data_module.h"
+#include "core/data/schema.h"
 #include "core/framework/guarded.h"
 #include "gui/framework/picture_button.h"
 #include "core/framework/prompter.h"
@@ -82,6 +83,8 @@ TF_PASS::TF_PASS(TF_DBMDL &dbm, Prompter &prompter, QLineEdit *dam_edit, QWidget
     edit_font.setPointSize(12);
     useredt->setFont(edit_font);
     useredt->setGeometry(190, 168, 270, 34);
+    // The name goes into the change log with every change made.
+    useredt->setMaxLength(schema::width("change_log", "op_name"));
     label->setBuddy(useredt);
 
     login_btn = new PictureButton(this);

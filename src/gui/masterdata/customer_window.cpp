@@ -16,10 +16,10 @@
 TF_CUSTOMER::TF_CUSTOMER(AppContext &ctx, QWidget *parent)
     : MasterDataForm(ctx, QStringLiteral("F_CUSTOMER"), QStringLiteral(" 거 래 처 관 리"), false, parent)
 {
-    code_edt1 = make_box("code_edt1", 1);
+    code_edt1 = make_box("code_edt1", "customer", "cust_set");
     code_edt1->setAttribute(Qt::WA_InputMethodEnabled, false);
     code_edt2 = make_box("code_edt2", 3);
-    name_edt = make_box("name_edt", 30);
+    name_edt = make_box("name_edt", "customer", "name");
     kwansa_edt = new QComboBox;
     kwansa_edt->setObjectName(QStringLiteral("kwansa_edt"));
     kwansa_edt->setEditable(true);

@@ -1,5 +1,6 @@
 #include "gui/masterdata/field_keys.h"
 #include "core/framework/prompter.h"
+#include "gui/framework/decimal_box.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -64,6 +65,19 @@ bool FieldKeys::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *field = qobject_cast<QWidget *>(watched);
     const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // A number is taken before anything reads it or the focus moves on;
+        // a refused one keeps the focus.
+        if (auto *number = qobject_cast<DecimalBox *>(field); number && !number->confirm())
+            return true;
+        break;
+    default:
+        break;
+    }
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -1,4 +1,5 @@
 #include "gui/masterdata/form_style.h"
+#include "core/data/schema.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -40,6 +41,11 @@ QLineEdit *make_text_box(const char *name, int chars, int width)
     box->setMaxLength(chars);
     box->setFixedWidth(width);
     return box;
+}
+
+QLineEdit *make_column_box(const char *name, const char *table, const char *column, int width)
+{
+    return make_text_box(name, schema::width(table, column), width);
 }
 
 QWidget *side_by_side(const QList<QWidget *> &widgets)

@@ -18,6 +18,9 @@ QLabel *make_title_bar(const QString &heading);
 QFrame *make_entry_panel();
 // An entry box of at most `chars` characters, `width` pixels wide.
 QLineEdit *make_text_box(const char *name, int chars, int width);
+// An entry box whose text is stored in `table`.`column`: at most the
+// column's width in characters.
+QLineEdit *make_column_box(const char *name, const char *table, const char *column, int width);
 // `widgets` in one line, left-aligned.
 QWidget *side_by_side(const QList<QWidget *> &widgets);
 // A button of the button bar.

@@ -1,4 +1,5 @@
 #include "gui/masterdata/master_form.h"
+#include "core/data/schema.h"
 #include "gui/data/app_context.h"
 #include "core/framework/guarded.h"
 #include "core/framework/prompter.h"
@@ -70,6 +71,11 @@ QLineEdit *MasterDataForm::make_box(const char *name, int chars)
     QLineEdit *box = make_text_box(name, chars, width);
     keys_->add(box);
     return box;
+}
+
+QLineEdit *MasterDataForm::make_box(const char *name, const char *table, const char *column)
+{
+    return make_box(name, schema::width(table, column));
 }
 
 void MasterDataForm::add_row(int row, const QString &label, const QList<QWidget *> &widgets)

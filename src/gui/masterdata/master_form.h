@@ -41,6 +41,8 @@ protected:
     // An entry box of `chars` characters (its width follows), visited by
     // Enter and the page keys in the order made.
     QLineEdit *make_box(const char *name, int chars);
+    // The same for a text stored in `table`.`column`: its width is the column's.
+    QLineEdit *make_box(const char *name, const char *table, const char *column);
     // A row of the entry panel: its label and its boxes side by side.
     void add_row(int row, const QString &label, const QList<QWidget *> &widgets);
     // A code box: digits only, zero-filled to `width` on Enter before `then`.

@@ -31,13 +31,13 @@ TF_HYUNJANG::TF_HYUNJANG(AppContext &ctx, QWidget *parent)
     : MasterDataForm(ctx, QStringLiteral("F_HYUNJANG"), QStringLiteral("현 장  관 리"), false, parent)
 {
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    code_edt = make_box("code_edt", 4);
+    code_edt = make_box("code_edt", "r_hyunjang", "grcd");
     code_edt->setEnabled(false);
-    name_edt = make_box("name_edt", 30);
-    code1_edt = make_box("code1_edt", 3);
-    name1_edt = make_box("name1_edt", 40);
-    code2_edt = make_box("code2_edt", 3);
-    name2_edt = make_box("name2_edt", 40);
+    name_edt = make_box("name_edt", "r_hyunjang", "grcd_name");
+    code1_edt = make_box("code1_edt", "r_hyunjang", "code");
+    name1_edt = make_box("name1_edt", "r_hyunjang", "name");
+    code2_edt = make_box("code2_edt", "r_hyunjang", "man_code");
+    name2_edt = make_box("name2_edt", "r_hyunjang", "man_name");
     name2_edt->setEnabled(false);
     add_row(0, QStringLiteral("거래처 코드"), {code_edt});
     add_row(1, QStringLiteral("거래처    명"), {name_edt});

@@ -1,6 +1,7 @@
 #include "gui/masterdata/spec_window.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
+#include "core/data/schema.h"
 #include "core/framework/clock.h"
 #include "gui/framework/date_box.h"
 #include "gui/masterdata/field_keys.h"
@@ -19,11 +20,12 @@
 TF_RULE::TF_RULE(AppContext &ctx, QWidget *parent)
     : MasterDataForm(ctx, QStringLiteral("F_RULE"), QStringLiteral("규  격  관  리"), true, parent)
 {
-    code_edt = make_box("code_edt", 4);
-    name_edt = make_box("name_edt", 30);
+    code_edt = make_box("code_edt", "r_size", "remi_code");
+    name_edt = make_box("name_edt", "r_size", "standard");
     ks_edt = new QComboBox;
     ks_edt->setObjectName(QStringLiteral("ks_edt"));
     ks_edt->setEditable(true);
+    ks_edt->lineEdit()->setMaxLength(schema::width("r_size", "rul_ks"));
     ks_edt->addItems({QStringLiteral("KS"), QStringLiteral("비KS")});
     ks_edt->setMinimumWidth(100);
     keys_->add(ks_edt);

@@ -6,7 +6,9 @@
 #include "gui/masterdata/code_lookup.h"
 #include "gui/masterdata/field_keys.h"
 #include "gui/masterdata/form_style.h"
-#include "gui/masterdata/number_box.h"
+#include "gui/framework/decimal_box.h"
+#include "core/data/number_fields.h"
+#include "core/data/schema.h"
 #include "gui/masterdata/list_grid.h"
 #include "core/masterdata/text_pad.h"
 #include "core/masterdata/vehicle_db.h"
@@ -44,23 +46,24 @@ TF_CAR::TF_CAR(AppContext &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("차량 관리"));
     setFont(QFont(QStringLiteral("굴림"), 10));
 
-    ca1 = make_text_box("ca1", 9, 110);
+    ca1 = make_column_box("ca1", "car_code", "code", 110);
     ca1->setInputMask(QStringLiteral("00-0000-0;_"));
-    ca1_1 = make_text_box("ca1_1", 4, 60);
-    ca2 = make_text_box("ca2", 10, 150);
-    ca3 = new NumberBox(6);
+    ca1_1 = make_column_box("ca1_1", "car_code", "scode", 60);
+    ca2 = make_column_box("ca2", "car_code", "name", 150);
+    ca3 = new DecimalBox(number_fields::vehicle_capacity(), QStringLiteral("#,##0.##"), *ctx_.prompter);
     ca3->setObjectName(QStringLiteral("ca3"));
     ca3->setFixedWidth(90);
-    ca4 = new NumberBox(5);
+    ca4 = new DecimalBox(number_fields::vehicle_weight(), QStringLiteral("#,##0.##"), *ctx_.prompter);
     ca4->setObjectName(QStringLiteral("ca4"));
     ca4->setFixedWidth(90);
-    ca5 = make_text_box("ca5", 2, 40);
+    ca5 = make_column_box("ca5", "car_code", "carco", 40);
     ca5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ca5));
     ca5->setAttribute(Qt::WA_InputMethodEnabled, false);
-    ca6 = make_text_box("ca6", 40, 170);
+    ca6 = make_column_box("ca6", "car_cust", "name", 170);
     ca6->setReadOnly(true);
     ca7 = choice("ca7", {QStringLiteral("자사"), QStringLiteral("지입"), QStringLiteral("타사")});
     ca8 = choice("ca8", {}, true);
+    ca8->lineEdit()->setMaxLength(schema::width("car_code", "gubun"));
     ca11 = choice("ca11", {QStringLiteral("Y"), QStringLiteral("N")});
     ca10 = choice("ca10", {QStringLiteral("Y"), QStringLiteral("N")});
     fields_ = {ca1, ca1_1, ca2, ca3, ca4, ca5, ca6, ca7, ca8, ca11, ca10};
@@ -287,6 +290,8 @@ Vehicle TF_CAR::vehicle_in_fields() const
 
 void TF_CAR::savbtnClick()
 {
+    if (!confirm_all({ca3, ca4}))
+        return;
     if (!has_code_digits() || ca2->text().isEmpty()) {
         ctx_.prompter->information(this, QStringLiteral("데이타를 모두 입력하시오."));
         return;

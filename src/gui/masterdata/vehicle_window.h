@@ -4,7 +4,7 @@
 
 struct AppContext;
 class FieldKeys;
-class NumberBox;
+class DecimalBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -22,8 +22,8 @@ public:
     QLineEdit *ca1;    // vehicle code 00-0000-0
     QLineEdit *ca1_1;  // vehicle number
     QLineEdit *ca2;    // driver
-    NumberBox *ca3;    // load capacity
-    NumberBox *ca4;    // empty weight
+    DecimalBox *ca3;    // load capacity
+    DecimalBox *ca4;    // empty weight
     QLineEdit *ca5;    // transport company code
     QLineEdit *ca6;    // its name
     QComboBox *ca7;    // 자사 / 지입 / 타사

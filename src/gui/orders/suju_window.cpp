@@ -1,6 +1,8 @@
 #include "gui/orders/suju_window.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
+#include "core/data/number_fields.h"
+#include "core/data/schema.h"
 #include "core/framework/clock.h"
 #include "gui/framework/date_box.h"
 #include "core/framework/guarded.h"
@@ -42,15 +44,17 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit *box(const char *name, int chars, int width)
+// A box whose text the order keeps in `column`.
+QLineEdit *box(const char *name, const char *column, int width)
 {
-    return make_text_box(name, chars, width);
+    return make_column_box(name, "r_suju", column, width);
 }
 
-// A display field filled by a pick or a load, never typed into.
-QLineEdit *shown(const char *name, int width, int chars = 100)
+// A display field filled by a pick or a load, never typed into; the order
+// keeps the texts of some of them in `column`.
+QLineEdit *shown(const char *name, int width, const char *column = nullptr)
 {
-    QLineEdit *b = make_text_box(name, chars, width);
+    QLineEdit *b = column ? box(name, column, width) : make_text_box(name, 100, width);
     b->setEnabled(false);
     return b;
 }
@@ -63,8 +67,18 @@ DecimalBox *number_box(const char *name, const QString &format, int decimals, in
     return b;
 }
 
-QComboBox *drop_down(const char *name, int width, int chars)
+DecimalBox *typed_number_box(const char *name, const typed_number::Field &field, const QString &format,
+                             Prompter &prompter, int width)
 {
+    auto *b = new DecimalBox(field, format, prompter);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFixedWidth(width);
+    return b;
+}
+
+QComboBox *drop_down(const char *name, int width, const char *column)
+{
+    const int chars = schema::width("r_suju", column);
     auto *c = new QComboBox;
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
@@ -132,7 +146,7 @@ void TF_SUJU::build_date_bar(QVBoxLayout *column)
     HY01 = new DateBox;
     HY01->setObjectName(QStringLiteral("HY01"));
     HY01->setFixedWidth(120);
-    HY02 = box("HY02", 2, 40);
+    HY02 = box("HY02", "seq", 40);
     HY02->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), HY02));
     HY02->setAttribute(Qt::WA_InputMethodEnabled, false);
     row->addWidget(new QLabel(QStringLiteral("일       자")));
@@ -146,10 +160,10 @@ void TF_SUJU::build_date_bar(QVBoxLayout *column)
 
 void TF_SUJU::build_customer_block(QVBoxLayout *column)
 {
-    HY03 = box("HY03", 4, 52);
-    hy04 = shown("hy04", 190, 30);
-    HY05 = box("HY05", 3, 52);
-    HY06 = shown("HY06", 190, 40);
+    HY03 = box("HY03", "grcd", 52);
+    hy04 = shown("hy04", 190, "v_inout");
+    HY05 = box("HY05", "code", 52);
+    HY06 = shown("HY06", 190, "v_station");
     HY07 = shown("HY07", 70);
     HY08 = shown("HY08", 110);
     HY09 = shown("HY09", 250);
@@ -163,7 +177,7 @@ void TF_SUJU::build_customer_block(QVBoxLayout *column)
     HY16 = shown("HY16", 110);
     HY17 = shown("HY17", 250);
     HY18 = shown("HY18", 110);
-    hy36 = box("hy36", 1, 30);
+    hy36 = make_column_box("hy36", "customer", "vat", 30);
 
     auto *panel = make_entry_panel();
     auto *g = new QGridLayout(panel);
@@ -202,24 +216,24 @@ void TF_SUJU::build_customer_block(QVBoxLayout *column)
 
 void TF_SUJU::build_order_block(QVBoxLayout *column)
 {
-    hy20 = drop_down("hy20", 130, 100);
-    hy21 = drop_down("hy21", 130, 100);
-    hy22 = drop_down("hy22", 130, 100);
-    hy23 = drop_down("hy23", 130, 100);
-    e_hon = box("e_hon", 100, 80);
+    hy20 = drop_down("hy20", 130, "cement");
+    hy21 = drop_down("hy21", 130, "gravel");
+    hy22 = drop_down("hy22", 130, "japum");
+    hy23 = drop_down("hy23", 130, "con");
+    e_hon = box("e_hon", "v_hon", 80);
     HY24 = new TimeBox(TimeBox::Form::HoursMinutes);
     HY24->setObjectName(QStringLiteral("HY24"));
     HY24->setFixedWidth(60);
-    HY25 = number_box("HY25", QStringLiteral("#,##0"), 1, 5, 60);
-    hy37 = drop_down("hy37", 100, 10);
+    HY25 = typed_number_box("HY25", number_fields::order_distance(), QStringLiteral("#,##0"), *ctx_.prompter, 60);
+    hy37 = drop_down("hy37", 100, "v_okno");
     hy37->addItems({QStringLiteral("도선아님"), QStringLiteral("도선")});
-    HY27 = box("HY27", 30, 250);
-    HY28 = box("HY28", 50, 330);
-    HY29 = box("HY29", 4, 52);
-    HY30 = shown("HY30", 150, 10);
-    hy38 = shown("hy38", 100, 10);
-    HY31 = number_box("HY31", QStringLiteral("#,##0.00"), 3, 7, 90);
-    HY32 = number_box("HY32", QStringLiteral("#,##0.###"), 3, 9, 100);
+    HY27 = box("HY27", "memo", 250);
+    HY28 = box("HY28", "ground", 330);
+    HY29 = box("HY29", "remi_code", 52);
+    HY30 = shown("HY30", 150, "v_rule");
+    hy38 = shown("hy38", 100, "kind");
+    HY31 = typed_number_box("HY31", number_fields::order_quantity(), QStringLiteral("#,##0.00"), *ctx_.prompter, 90);
+    HY32 = typed_number_box("HY32", number_fields::order_price(), QStringLiteral("#,##0.###"), *ctx_.prompter, 100);
     HY33 = number_box("HY33", QStringLiteral("#,##0"), 0, 15, 120);
     HY34 = number_box("HY34", QStringLiteral("#,##0"), 0, 15, 120);
     HY35 = number_box("HY35", QStringLiteral("#,##0"), 0, 15, 120);
@@ -625,6 +639,9 @@ std::pair<QString, QWidget *> TF_SUJU::missing_for_save() const
 
 void TF_SUJU::savbtnClick()
 {
+    // A number still being typed when the save is asked for by its key.
+    if (!confirm_all({HY25, HY31, HY32}))
+        return;
     if (const auto [message, field] = missing_for_save(); field) {
         say(message);
         if (field->isEnabled())

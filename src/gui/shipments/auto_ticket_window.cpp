@@ -1,9 +1,11 @@
 #include "gui/shipments/auto_ticket_window.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
+#include "core/data/number_fields.h"
 #include "gui/data/console_ops.h"
 #include "core/framework/clock.h"
 #include "gui/framework/date_box.h"
+#include "gui/framework/decimal_box.h"
 #include "core/framework/guarded.h"
 #include "core/framework/prompter.h"
 #include "core/framework/record_table_model.h"
@@ -13,7 +15,6 @@
 #include "gui/masterdata/field_keys.h"
 #include "gui/masterdata/form_style.h"
 #include "gui/masterdata/list_grid.h"
-#include "gui/masterdata/number_box.h"
 #include "core/masterdata/text_pad.h"
 #include "gui/plantlink/ticket_report.h"
 #include "core/shipments/auto_ticket_fill.h"
@@ -62,9 +63,9 @@ QPushButton *small_button(const char *name, const char *text)
     return b;
 }
 
-NumberBox *number_box(const char *name, int width)
+DecimalBox *number_box(const char *name, const typed_number::Field &field, Prompter &prompter, int width)
 {
-    auto *box = new NumberBox(10);
+    auto *box = new DecimalBox(field, QStringLiteral("0.##"), prompter);
     box->setObjectName(QString::fromLatin1(name));
     box->setFixedWidth(width);
     return box;
@@ -115,19 +116,19 @@ TF_CHOLHAAUTO::TF_CHOLHAAUTO(AppContext &ctx, QWidget *parent)
     ilja_combo->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     ilja_combo->setDisplayFormat(QStringLiteral("yyyy년 M월 d일 dddd"));
     ilja_combo->setMinimumWidth(190);
-    dam_edit = make_text_box("dam_edit", 20, 110);
-    e_hon = make_text_box("e_hon", 100, 220);
-    su01 = make_text_box("su01", 10, 44);
-    su02 = make_text_box("su02", 30, 150);
-    su03 = make_text_box("su03", 40, 170);
-    su04 = make_text_box("su04", 30, 96);
-    su05 = number_box("su05", 70);
+    dam_edit = make_column_box("dam_edit", "change_log", "op_name", 110);
+    e_hon = make_column_box("e_hon", "yu_suju", "ysu_hon", 220);
+    su01 = make_column_box("su01", "yu_suju", "ysu_seq", 44);
+    su02 = make_column_box("su02", "yu_suju", "ysu_cu_name", 150);
+    su03 = make_column_box("su03", "yu_suju", "ysu_hy_name", 170);
+    su04 = make_column_box("su04", "yu_suju", "ysu_ru_name", 96);
+    su05 = number_box("su05", number_fields::yusa_order_quantity(), *ctx_.prompter, 70);
     su06 = time_box("su06");
-    su07 = make_text_box("su07", 2, 30);
+    su07 = make_column_box("su07", "yu_suju", "ysu_wait_time", 30);
     su07->setInputMask(QStringLiteral("90;_"));
-    su08 = make_text_box("su08", 100, 90);
-    su09 = make_text_box("su09", 100, 90);
-    su10 = make_text_box("su10", 100, 90);
+    su08 = make_column_box("su08", "yu_suju", "ysu_cement", 90);
+    su09 = make_column_box("su09", "yu_suju", "ysu_gravel", 90);
+    su10 = make_column_box("su10", "yu_suju", "ysu_japum", 90);
     order_fields_ = {su01, su02, su03, su04, su05, su06, su07, su08, su09, su10, e_hon};
 
     auto *order_pan = make_entry_panel();
@@ -196,19 +197,19 @@ TF_CHOLHAAUTO::TF_CHOLHAAUTO(AppContext &ctx, QWidget *parent)
     cholha_grid->setObjectName(QStringLiteral("cholha_grid"));
     set_up_list_grid(cholha_grid, cholha_query);
 
-    ch01 = make_text_box("ch01", 3, 44);
+    ch01 = make_column_box("ch01", "yu_cholha", "ych_seq", 44);
     ch02 = time_box("ch02");
-    ch03 = make_text_box("ch03", 9, 96);
-    ch04 = number_box("ch04", 70);
-    ch05 = number_box("ch05", 80);
+    ch03 = make_column_box("ch03", "yu_cholha", "ych_ca_number", 96);
+    ch04 = number_box("ch04", number_fields::yusa_load_quantity(), *ctx_.prompter, 70);
+    ch05 = number_box("ch05", number_fields::yusa_cumulative(), *ctx_.prompter, 80);
     shipment_fields_ = {ch01, ch02, ch03, ch04, ch05};
     chnew_btn = small_button("chnew_btn", "등  록");
     chedt_btn = small_button("chedt_btn", "수  정");
     chdel_btn = small_button("chdel_btn", "삭  제");
     chcan_btn = small_button("chcan_btn", "취  소");
     chsav_btn = small_button("chsav_btn", "저  장");
-    first_seq_edit = make_text_box("first_seq_edit", 3, 50);
-    last_seq_edit = make_text_box("last_seq_edit", 3, 50);
+    first_seq_edit = make_column_box("first_seq_edit", "yu_cholha", "ych_seq", 50);
+    last_seq_edit = make_column_box("last_seq_edit", "yu_cholha", "ych_seq", 50);
     prn_btn = small_button("prn_btn", "&P.연 속 인 쇄");
     prn_btn->setMinimumHeight(40);
 
@@ -577,6 +578,8 @@ yusa_db::YusaOrder TF_CHOLHAAUTO::order_in_fields() const
 
 void TF_CHOLHAAUTO::sav_btnClick()
 {
+    if (!su05->confirm())
+        return;
     const yusa_db::YusaOrder o = order_in_fields();
     if (o.seq.isEmpty() || o.customer.isEmpty() || o.site.isEmpty() || o.spec.isEmpty() || o.quantity == 0) {
         ctx_.prompter->information(this, QStringLiteral("순번,거래처, 현장, 규격, 출하량을 등록하시오."));
@@ -690,6 +693,8 @@ bool TF_CHOLHAAUTO::saved_order_shown()
 
 void TF_CHOLHAAUTO::chsav_btnClick()
 {
+    if (!confirm_all({ch04, ch05}))
+        return;
     const yusa_db::YusaLoad l = load_in_fields();
     if (l.seq.isEmpty() || l.time.isEmpty() || l.vehicle_code.isEmpty() || l.m3 == 0 || l.cumulative == 0) {
         ctx_.prompter->information(this, QStringLiteral("순번,시간,차량번호,출하량,누계량을 등록하시오."));

@@ -8,7 +8,7 @@
 struct AppContext;
 class DateBox;
 class FieldKeys;
-class NumberBox;
+class DecimalBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,7 +34,7 @@ public:
     QLineEdit *dam_edit;  // the shipper printed on the tickets
     QLineEdit *e_hon;
     QLineEdit *su01, *su02, *su03, *su04;
-    NumberBox *su05;
+    DecimalBox *su05;
     TimeBox *su06;
     QLineEdit *su07;
     QLineEdit *su08, *su09, *su10;
@@ -49,7 +49,7 @@ public:
     QLineEdit *ch01;
     TimeBox *ch02;
     QLineEdit *ch03;
-    NumberBox *ch04, *ch05;
+    DecimalBox *ch04, *ch05;
     QPushButton *chnew_btn, *chedt_btn, *chdel_btn, *chcan_btn, *chsav_btn;
     QLineEdit *first_seq_edit, *last_seq_edit;
     QPushButton *prn_btn;

@@ -1,4 +1,5 @@
 #include "gui/shipments/hand_ticket.h"
+#include "core/data/number_fields.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
 #include "core/framework/clock.h"
@@ -80,10 +81,10 @@ TF_HANDPRINT::TF_HANDPRINT(AppContext &ctx, QWidget *parent)
     HD05 = text_field("HD05", 120);
     HD06 = text_field("HD06", 120);
     HD07 = text_field("HD07", 120);
-    HD08 = new DecimalBox(QStringLiteral("0.00#"), 3, 9);
+    HD08 = new DecimalBox(number_fields::ticket_quantity(), QStringLiteral("0.00#"), *ctx_.prompter);
     HD08->setObjectName(QStringLiteral("HD08"));
     HD09 = text_field("HD09", 120);
-    HD10 = new DecimalBox(QStringLiteral("0.00"), 3, 9);
+    HD10 = new DecimalBox(number_fields::ticket_cumulative(), QStringLiteral("0.00"), *ctx_.prompter);
     HD10->setObjectName(QStringLiteral("HD10"));
     HD11 = text_field("HD11", 120);
     HD12 = text_field("HD12", 120);
@@ -172,6 +173,8 @@ bool TF_HANDPRINT::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto *number = qobject_cast<DecimalBox *>(field); number && !number->confirm())
+                return true;
             if (field == HD05)
                 HD05Enter();
             else
@@ -276,6 +279,8 @@ TicketData TF_HANDPRINT::ticket() const
 
 void TF_HANDPRINT::BTN_PRNClick()
 {
+    if (!confirm_all({HD08, HD10}))
+        return;
     const TicketData t = ticket();
     if (t.customer_name.isEmpty() && t.site.isEmpty() && t.vehicle_no.isEmpty() && HD08->value() == 0) {
         ctx_.prompter->information(this, QStringLiteral("거래처, 납품장소, 차량번호와 납품용적이 모두 비어 있습니다. "

@@ -2,11 +2,13 @@
 #include "gui/shipments/hand_ticket.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
+#include "core/data/number_fields.h"
 #include "gui/framework/board_grid.h"
 #include "gui/data/console_ops.h"
 #include "core/orders/order_queries.h"
 #include "core/framework/clock.h"
 #include "gui/framework/date_box.h"
+#include "gui/framework/decimal_box.h"
 #include "gui/framework/grid_export.h"
 #include "core/framework/guarded.h"
 #include "core/framework/number_text.h"
@@ -32,7 +34,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -104,19 +105,12 @@ QFrame *black_head(const char *name, const QString &caption)
     return head;
 }
 
-QLineEdit *number_field(const char *name)
+DecimalBox *number_field(const char *name, const typed_number::Field &field, Prompter &prompter)
 {
-    auto *box = new QLineEdit;
+    auto *box = new DecimalBox(field, QStringLiteral("0.##"), prompter);
     box->setObjectName(QString::fromLatin1(name));
-    box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(80);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}(\\.\\d{0,2})?")), box));
     return box;
-}
-
-double number_of(const QLineEdit *box)
-{
-    return box->text().toDouble();
 }
 }
 
@@ -241,24 +235,25 @@ QWidget *TF_CHOLHAEDIT::build_details()
     // The working date as the console shows its day.
     ilja_combo->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     ilja_combo->setDisplayFormat(QStringLiteral("yyyy년 M월 d일 dddd"));
-    dam_edit = make_text_box("dam_edit", 10, 110);
+    dam_edit = make_column_box("dam_edit", "change_log", "op_name", 110);
     hy01 = new DateBox;
     hy01->setObjectName(QStringLiteral("hy01"));
     hy02 = new TimeBox(TimeBox::Form::HoursMinutesSeconds);
     hy02->setObjectName(QStringLiteral("hy02"));
     hy02->setFixedWidth(90);
-    hy03 = number_field("hy03");
-    hy04 = number_field("hy04");
-    hy05 = make_text_box("hy05", 10, 80);
-    hy06 = make_text_box("hy06", 3, 60);
-    hy07 = make_text_box("hy07", 30, 230);
-    hy08 = make_text_box("hy08", 40, 230);
-    hy09 = make_text_box("hy09", 10, 110);
-    hy10 = make_text_box("hy10", 9, 110);
+    hy03 = number_field("hy03", number_fields::load_quantity(), *ctx_.prompter);
+    hy04 = number_field("hy04", number_fields::load_mortar(), *ctx_.prompter);
+    // The vehicle number, or a driver's name to look the vehicle up by.
+    hy05 = make_column_box("hy05", "car_code", "name", 80);
+    hy06 = make_column_box("hy06", "cholha", "o_count", 60);
+    hy07 = make_column_box("hy07", "r_suju", "v_inout", 230);
+    hy08 = make_column_box("hy08", "r_suju", "v_station", 230);
+    hy09 = make_column_box("hy09", "r_suju", "v_rule", 110);
+    hy10 = make_column_box("hy10", "cholha", "o_carnum", 110);
     hy11 = new QComboBox;
     hy11->setObjectName(QStringLiteral("hy11"));
     hy11->addItems({QStringLiteral("**"), QStringLiteral("회차")});
-    hy12 = make_text_box("hy12", 1, 40);
+    hy12 = make_column_box("hy12", "cholha", "o_hogi", 40);
     hy12->setText(QStringLiteral("1"));
     for (QLineEdit *never : {hy06, hy07, hy08, hy09, hy10}) {
         never->setReadOnly(true);
@@ -319,9 +314,9 @@ QFrame *TF_CHOLHAEDIT::build_print_panel()
     f.setPointSizeF(f.pointSizeF() + 2);
     caption->setFont(f);
     caption->setAlignment(Qt::AlignCenter);
-    Edt_Sujuno = make_text_box("Edt_Sujuno", 2, 50);
-    first_seq_edit = make_text_box("first_seq_edit", 3, 60);
-    last_seq_edit = make_text_box("last_seq_edit", 3, 60);
+    Edt_Sujuno = make_column_box("Edt_Sujuno", "r_suju", "seq", 50);
+    first_seq_edit = make_column_box("first_seq_edit", "cholha", "o_count", 60);
+    last_seq_edit = make_column_box("last_seq_edit", "cholha", "o_count", 60);
     Btn_Ok = new QPushButton(QStringLiteral("출   력"));
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
     Btn_Cancel = new QPushButton(QStringLiteral("닫   기"));
@@ -554,7 +549,7 @@ void TF_CHOLHAEDIT::clear_details()
 {
     hy01->set_text_date(today());
     hy02->clear_time();
-    for (QLineEdit *box : {hy03, hy04, hy05, hy06, hy07, hy08, hy09, hy10})
+    for (QLineEdit *box : QList<QLineEdit *>{hy03, hy04, hy05, hy06, hy07, hy08, hy09, hy10})
         box->clear();
     while (hy11->count() > 2)
         hy11->removeItem(2);
@@ -573,8 +568,8 @@ void TF_CHOLHAEDIT::show_current_shipment()
         const Shipment s = Shipment::from_record(cholha_query->rows().at(row));
         hy01->set_text_date(s.o_date);
         hy02->set_time_text(s.o_otime);
-        hy03->setText(format_number(s.o_outorder - s.o_moltal, QStringLiteral("0.##")));
-        hy04->setText(format_number(s.o_moltal, QStringLiteral("0.##")));
+        hy03->set_value(s.o_outorder - s.o_moltal);
+        hy04->set_value(s.o_moltal);
         hy05->setText(s.o_ccode);
         hy06->setText(s.o_count);
         hy10->setText(s.o_carnum);
@@ -648,8 +643,8 @@ void TF_CHOLHAEDIT::new_btnClick()
     lock_detail_fields(false);
     clear_details();
     hy02->set_time_text(stored::time_hms(ctx_.clock->time()));
-    hy03->setText(QStringLiteral("6"));
-    hy04->setText(QStringLiteral("0"));
+    hy03->set_plain(QStringLiteral("6"));
+    hy04->set_plain(QStringLiteral("0"));
     loaded_.reset();
     set_browse_state(false);
     suju_grid->setEnabled(true);
@@ -682,7 +677,7 @@ void TF_CHOLHAEDIT::can_btnClick()
 bool TF_CHOLHAEDIT::details_complete() const
 {
     return !hy01->text_date().isEmpty() && hy02->has_time()
-        && number_of(hy03) != 0 && !hy05->text().isEmpty() && !hy06->text().isEmpty()
+        && hy03->value() != 0 && !hy05->text().isEmpty() && !hy06->text().isEmpty()
         && !hy07->text().isEmpty() && !hy08->text().isEmpty() && !hy09->text().isEmpty()
         && !hy10->text().isEmpty() && !hy12->text().isEmpty();
 }
@@ -693,8 +688,8 @@ Shipment TF_CHOLHAEDIT::typed_shipment() const
     s.o_fdate = working_date_;
     s.o_date = hy01->text_date();
     s.o_otime = hy02->time_text();
-    s.o_outorder = number_of(hy03) + number_of(hy04);
-    s.o_moltal = number_of(hy04);
+    s.o_outorder = hy03->value() + hy04->value();
+    s.o_moltal = hy04->value();
     s.o_ccode = hy05->text();
     s.o_count = hy06->text();
     s.o_carnum = hy10->text();
@@ -706,6 +701,8 @@ Shipment TF_CHOLHAEDIT::typed_shipment() const
 
 void TF_CHOLHAEDIT::sav_btnClick()
 {
+    if (!confirm_all({hy03, hy04}))
+        return;
     if (!details_complete()) {
         say(QStringLiteral("일자,시간,수량,차량,호기를 등록하시오."));
         return;

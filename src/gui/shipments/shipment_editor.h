@@ -9,6 +9,7 @@
 struct AppContext;
 class BoardGrid;
 class DateBox;
+class DecimalBox;
 class FieldKeys;
 class QAction;
 class QCheckBox;
@@ -54,7 +55,8 @@ public:
 
     DateBox *hy01;
     TimeBox *hy02;
-    QLineEdit *hy03, *hy04, *hy05, *hy06, *hy07, *hy08, *hy09, *hy10;
+    DecimalBox *hy03, *hy04;
+    QLineEdit *hy05, *hy06, *hy07, *hy08, *hy09, *hy10;
     QComboBox *hy11;
     QLineEdit *hy12;
 

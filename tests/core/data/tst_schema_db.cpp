@@ -123,6 +123,29 @@ private Q_SLOTS:
                                                   {{":d", QStringLiteral("2001-03-15")}})),
                  0.0);
     }
+
+    // The boxes take a column's width from here: a text of that many
+    // characters, Korean ones too, is stored as it is on every engine, and
+    // one character more is what a server refuses.
+    void a_column_keeps_its_width_in_characters()
+    {
+        TestPlant plant;
+        QCOMPARE(schema::width("change_log", "op_name"), 40);
+        QCOMPARE(schema::width("cholha", "o_ccode"), 4);
+        const QString name = QString(40, QChar(0xAC00));  // 가
+        plant.exec(QStringLiteral("insert into enrol (name) values (:n)"), {{":n", name}});
+        QCOMPARE(plant.db().scalar(QStringLiteral("select name from enrol")).toString(), name);
+        if (plant.db().is_postgres())
+            QVERIFY_THROWS_EXCEPTION(DbError, plant.db().exec(QStringLiteral("insert into enrol (name) values (:n)"),
+                                                              {{":n", name + QChar(0xAC00)}}));
+        QCOMPARE(schema::fit("enrol", "name", name + QStringLiteral("나다")), name);
+        QCOMPARE(schema::fit("cholha", "o_ccode", QStringLiteral("12")), QStringLiteral("12"));
+        // A character beyond the first plane is two QChars: never cut in half.
+        const QString wide = QString(39, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F69A");
+        QCOMPARE(schema::fit("enrol", "name", wide), QString(39, QLatin1Char('a')));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, schema::width("cholha", "o_outorder"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, schema::width("cholha", "no_such_column"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchema)

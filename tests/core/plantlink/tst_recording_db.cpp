@@ -219,6 +219,67 @@ private Q_SLOTS:
         }
     }
 
+    // A quantity the slot's rule refuses is no load: nothing is written, and
+    // the operator is told which load to enter by hand.  "nan" was once
+    // stored as NaN (PostgreSQL: the order's figures and every sum of the
+    // day became NaN) or NULL (SQLite); "inf" and "-6" as they were.
+    void a_quantity_that_is_no_number_in_range_is_no_load_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("mortar");  // empty: no mortar slot
+        QTest::addColumn<QString>("slot");
+        for (const char *text : {"nan", "NaN", "inf", "-inf", "-6", "1e3", "10", "6,5"})
+            QTest::newRow(text) << QString::fromLatin1(text) << QString() << QStringLiteral("1호기 예약1");
+        QTest::newRow("mortar nan") << "6" << "nan" << QStringLiteral("1호기 예약2");
+        QTest::newRow("mortar -0.5") << "6" << "-0.5" << QStringLiteral("1호기 예약2");
+    }
+
+    void a_quantity_that_is_no_number_in_range_is_no_load()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, mortar);
+        QFETCH(QString, slot);
+        TestPlant p;
+        fixture(p);
+        Input in = input(1, quantity);
+        if (!mortar.isEmpty())
+            in.mortar_quantity = mortar;
+        try {
+            shipment_recording::record(p.db(), in, {});
+            QFAIL("recorded");
+        } catch (const ActionError &e) {
+            QVERIFY2(e.message().contains(slot), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("2026-03-02 1호기 순번 07, 차번 1234")), qPrintable(e.message()));
+        }
+        QCOMPARE(loads(p), 0);
+        QCOMPARE(order(p, "v_outorder").toDouble(), 0.0);
+        QCOMPARE(order(p, "v_reorder").toDouble(), 20.0);
+        QCOMPARE(p.db().scalar(QStringLiteral("select count(*) from change_log")).toInt(), 0);
+    }
+
+    // Texts from the slots, the settings or the journal are cut to their
+    // columns: a server that refuses a long text must not cost the load.
+    void long_texts_are_cut_to_their_columns_not_refused()
+    {
+        TestPlant p;
+        fixture(p);
+        Input in = input();
+        in.author = {QString(60, QChar(0xAE40)), QString(80, QLatin1Char('P'))};  // 김…
+        in.vehicle_no = QStringLiteral("123456");
+        in.site_name = QStringLiteral("아주 긴 현장 이름 ") + QString(60, QChar(0xD604));  // 현…
+        const auto r = shipment_recording::record(p.db(), in, {});
+        QCOMPARE(loads(p), 1);
+        QCOMPARE(p.db().scalar(QStringLiteral("select o_ccode from cholha")).toString(), QStringLiteral("1234"));
+        QCOMPARE(r.vehicle_no, QStringLiteral("1234"));
+        QCOMPARE(p.db().scalar(QStringLiteral("select c_station from car_code")).toString(), in.site_name.left(40));
+        QCOMPARE(order(p, "v_outorder").toDouble(), 6.0);
+        QSqlQuery log = p.db().query(QStringLiteral("select distinct op_name, station from change_log"));
+        QVERIFY(log.next());
+        QCOMPARE(log.value(0).toString(), QString(40, QChar(0xAE40)));
+        QCOMPARE(log.value(1).toString(), QString(64, QLatin1Char('P')));
+        QVERIFY(!log.next());
+    }
+
     // A load weighed at 09:10 and written after the 09:20 and 09:30 ones
     // (out of a journal, while another PC went on): it takes the next trip,
     // and the tickets of the loads written before it stay true.

@@ -100,6 +100,47 @@ private Q_SLOTS:
         QCOMPARE(loads(p), 0);
     }
 
+    // A quantity the slot's rule refuses is never journalled; one left in a
+    // journal by an older program is set aside at the replay, and the
+    // loads behind it are written and counted as if it were not there.
+    void a_quantity_that_is_no_number_is_never_written()
+    {
+        TestPlant p;
+        plant_rows(p);
+        const QString path = p.dir.filePath(QStringLiteral("journal/outage_journal.jsonl"));
+        {
+            Recorder r(p);
+            Input nan = load(1);
+            nan.quantity = QStringLiteral("nan");
+            QVERIFY_THROWS_EXCEPTION(ActionError, r.recorder.journal_load(nan));
+            QCOMPARE(r.recorder.waiting(), 0);
+        }
+        {
+            OutageJournal older(path, p.db().identity());
+            QString error;
+            QVERIFY(older.load(&error));
+            for (const char *quantity : {"nan", "inf"}) {
+                Input in = load(older.size() == 0 ? 1 : 2);
+                in.quantity = QString::fromLatin1(quantity);
+                QVERIFY2(older.append(older.make_entry(in), &error), qPrintable(error));
+            }
+        }
+        Recorder r(p);
+        QCOMPARE(r.recorder.waiting(), 2);
+        const QString third = r.recorder.journal_load(load(3));
+        QCOMPARE(r.recorder.waiting_before(third), (std::pair<int, double>{0, 0.0}));
+        QCOMPARE(r.recorder.replay(), 1);
+        QCOMPARE(r.recorder.waiting(), 0);
+        QCOMPARE(loads(p), 1);
+        QCOMPARE(p.db().scalar(QStringLiteral("select o_count from cholha")).toString(), QStringLiteral("001"));
+        QCOMPARE(p.db().scalar(QStringLiteral("select v_outorder from r_suju")).toDouble(), 6.0);
+        QCOMPARE(r.said.size(), 2);
+        QVERIFY2(r.said.first().contains(QStringLiteral("'nan'은(는) 숫자가 아닙니다")), qPrintable(r.said.first()));
+        QFile rejected(path + QStringLiteral(".rejected"));
+        QVERIFY(rejected.open(QIODevice::ReadOnly));
+        QCOMPARE(rejected.readAll().count("\"quantity\":"), 2);
+    }
+
     void a_damaged_file_keeps_the_load_in_the_journal()
     {
         if (test_engine() != QLatin1String("sqlite"))

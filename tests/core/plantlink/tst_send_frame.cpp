@@ -89,6 +89,43 @@ private Q_SLOTS:
         }
     }
 
+    // Whatever is typed as a quantity, the frame has its normal length or
+    // is not made: "nan" once went out eight bytes too long with
+    // "-2147483648" in the quantity's place.
+    void typed_quantities_make_a_whole_frame_or_none_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QByteArray>("digits");  // empty: refused
+        for (const char *text : {"nan", "NaN", "inf", "-inf", "1e3", "6,5", "-6", "10", "+6"})
+            QTest::newRow(text) << QString::fromLatin1(text) << QByteArray();
+        QTest::newRow("' 6'") << " 6" << QByteArray("600");
+        QTest::newRow("'6.'") << "6." << QByteArray("600");
+        QTest::newRow("9.99") << "9.99" << QByteArray("999");
+        QTest::newRow("0.5") << "0.5" << QByteArray("050");
+    }
+
+    void typed_quantities_make_a_whole_frame_or_none()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QByteArray, digits);
+        for (int unit : {1, 2}) {
+            const std::array<SlotLoad, 3> loads{SlotLoad{"1004", "6", "1234"}, SlotLoad{"1001", quantity, "0007"}, SlotLoad{}};
+            if (digits.isEmpty()) {
+                try {
+                    send_frame::build(unit, loads);
+                    QFAIL("a frame was made");
+                } catch (const ActionError &e) {
+                    QVERIFY2(e.message().contains(QStringLiteral("%1호기 예약2의 수량").arg(unit)), qPrintable(e.message()));
+                }
+                QVERIFY(!send_frame::quantity_problem(quantity, unit, 2).isEmpty());
+            } else {
+                const QByteArray frame = send_frame::build(unit, loads);
+                QCOMPARE(frame.size(), unit == 1 ? 109 : 46);
+                QCOMPARE(frame.mid(23, 11), "1001" + digits + "0007");
+            }
+        }
+    }
+
     void a_product_code_that_would_shift_the_frame_is_refused_data()
     {
         QTest::addColumn<QString>("product");

@@ -4,6 +4,12 @@
 #include "gui/framework/picture_button.h"
 #include "gui/framework/two_state_switch.h"
 #include "window_support.h"
+#include "console_fixture.h"
+#include "gui/console/order_board.h"
+#include "gui/console/vehicle_board.h"
+#include "core/plantlink/plant_link.h"
+
+#include <QSqlQuery>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -179,6 +185,50 @@ private Q_SLOTS:
             QCOMPARE(ready.count(), 0);
         }
         QCOMPARE(plant.prompter.shown, QStringList());
+    }
+
+    // The operator's name goes into the change log with every change it
+    // makes: the name box keeps no more than that column.  A longer name
+    // once made every load weighed after the login fail on PostgreSQL
+    // (and the editor's and order entry's saves), each set aside for hand
+    // entry.
+    void a_long_name_is_kept_to_its_column_and_the_loads_are_written()
+    {
+        ConsoleFixture f;
+        add_order(f.plant, "2026-03-02", "01", 30, 0);
+        add_truck(f.plant, "81-1111-1", "1111", "YES");
+        const QString typed(60, QChar(0xAE40));  // 김
+        QString kept;
+        f.open(QDate(2026, 3, 2), [&](TF_PASS &login) {
+            login.useredt->clear();
+            for (const QChar c : typed)
+                QTest::sendKeyEvent(QTest::Click, login.useredt, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            kept = login.useredt->text();
+            QTest::keyClick(login.useredt, Qt::Key_Return);
+        });
+        QCOMPARE(kept, typed.left(40));
+        QCOMPARE(f.console->dam_edit->text(), typed.left(40));
+        // Nor can it be typed longer on the console afterwards.
+        f.console->dam_edit->setFocus();
+        QTest::sendKeyEvent(QTest::Click, f.console->dam_edit, Qt::Key_unknown, QStringLiteral("가"), Qt::NoModifier);
+        QCOMPARE(f.console->dam_edit->text(), typed.left(40));
+
+        QTest::mouseClick(f.console->comm_switch, Qt::LeftButton);
+        f.double_click_row(f.console->orders->suju_grid, 0);
+        f.double_click_row(f.console->vehicles->car_grid, 0);
+        QTRY_VERIFY(!f.console->link->sending());
+        QVERIFY(!f.line1.written.isEmpty());
+        for (int report = 0; report < 2; ++report) {
+            f.line1.feed("B");
+            QTRY_VERIFY(!f.console->link->sending());
+            QTRY_COMPARE(f.console->loads_being_written(), 0);
+        }
+        QCOMPARE(f.plant.prompter.shown, QStringList());
+        QCOMPARE(f.plant.db().scalar(QStringLiteral("select count(*) from cholha")).toInt(), 1);
+        QCOMPARE(f.plant.db().scalar(QStringLiteral("select v_ccount from r_suju")).toInt(), 1);
+        QSqlQuery log = f.plant.db().query(QStringLiteral("select distinct op_name from change_log"));
+        QVERIFY(log.next());
+        QCOMPARE(log.value(0).toString(), typed.left(40));
     }
 
     void console_starts_with_the_link_off()

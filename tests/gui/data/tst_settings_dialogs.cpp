@@ -69,6 +69,46 @@ private Q_SLOTS:
         QCOMPARE(reread.comm1_port, QString());  // the dialog wrote no comm keys
     }
 
+    // The mortar button puts the mortar quantity into a slot: one the frame
+    // could not carry is refused here and nothing is written; an empty one
+    // (no mortar) is kept.  The default operator goes into the change log:
+    // its box keeps no more than that column.
+    void the_mortar_quantity_is_a_slots_quantity_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // "-": refused
+        for (const char *text : {"nan", "inf", "-0.5", "1e3", "10", "0,5"})
+            QTest::newRow(text) << QString::fromLatin1(text) << QStringLiteral("-");
+        QTest::newRow("' 0.5'") << " 0.5" << QStringLiteral("0.5");
+        QTest::newRow("empty") << "" << QString();
+    }
+
+    void the_mortar_quantity_is_a_slots_quantity()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        WindowPlant plant;
+        plant.dbm->settings.mortar_qty = QStringLiteral("0.3");
+        TF_OPTION dialog(*plant.dbm, plant.prompter);
+        dialog.show();
+        dialog.mol_m3_edit->setText(typed);
+        dialog.dam_edit->setText(QString(60, QChar(0xAE40)));
+        QCOMPARE(dialog.dam_edit->text(), QString(40, QChar(0xAE40)));
+        QTest::mouseClick(dialog.But_Seting, Qt::LeftButton);
+        if (stored == QLatin1String("-")) {
+            QCOMPARE(plant.prompter.shown.size(), 1);
+            QVERIFY2(plant.prompter.last().startsWith(QStringLiteral("몰탈수량 '")), qPrintable(plant.prompter.last()));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.mol_m3_edit->text(), QStringLiteral("0.3"));
+            QCOMPARE(plant.dbm->settings.mortar_qty, QStringLiteral("0.3"));
+            QVERIFY(!QFile::exists(plant.settings_path));
+        } else {
+            QCOMPARE(plant.prompter.shown, QStringList());
+            QCOMPARE(plant.dbm->settings.mortar_qty, stored);
+            QCOMPARE(PlantSettings::load(plant.settings_path).mortar_qty, stored);
+        }
+    }
+
     void the_close_box_discards()
     {
         WindowPlant plant;

@@ -1,8 +1,11 @@
+#include "gui/framework/decimal_box.h"
 #include "gui/framework/grid_footer.h"
+#include "core/framework/prompter.h"
 #include "core/framework/number_text.h"
 #include "core/framework/record_table_model.h"
 #include "gui/framework/time_box.h"
 
+#include <QLineEdit>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTableView>
@@ -96,6 +99,65 @@ private Q_SLOTS:
         TimeBox seconds(TimeBox::Form::HoursMinutesSeconds);
         seconds.set_time_text(QStringLiteral("14:35:12"));
         QCOMPARE(seconds.time_text(), QStringLiteral("14:35:12"));
+    }
+
+    // A number box takes what is typed only as its rule does, when it is
+    // confirmed or left, and never yields a number the rule refuses; a box
+    // opened over the window is not leaving it.
+    void the_number_box_takes_only_what_its_rule_takes()
+    {
+        FakePrompter prompter;
+        QWidget w;
+        auto *layout = new QVBoxLayout(&w);
+        auto *box = new DecimalBox({QStringLiteral("수주량"), 0, 99999.999, 3, QStringLiteral("m3"),
+                                    typed_number::Empty::Zero},
+                                   QStringLiteral("#,##0.00"), prompter);
+        auto *other = new QLineEdit;
+        layout->addWidget(box);
+        layout->addWidget(other);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        other->setFocus();
+        box->set_plain(QStringLiteral("1234"));
+        QCOMPARE(box->text(), QStringLiteral("1,234.00"));
+        const auto type = [box](const char *text) {
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        };
+
+        type("nan");
+        QCOMPARE(box->value(), 1234.0);  // never NaN, not even while typed
+        other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY2(prompter.last().startsWith(QStringLiteral("수주량 'nan'은(는) 숫자가 아닙니다.")), qPrintable(prompter.last()));
+        QCOMPARE(box->text(), QStringLiteral("1,234.00"));
+        QCOMPARE(box->plain(), QStringLiteral("1234"));
+
+        type(" 7.");
+        other->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(box->plain(), QStringLiteral("7"));
+        QCOMPARE(box->text(), QStringLiteral("7.00"));
+
+        // "6,5" is not 65 with its comma dropped.
+        type("6,5");
+        QWidget over;
+        over.show();
+        over.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&over));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(box->text(), QStringLiteral("6,5"));
+        over.close();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(box->text(), QStringLiteral("6,5"));
+        QVERIFY(!box->confirm());
+        QCOMPARE(prompter.shown.size(), 2);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->text(), QStringLiteral("7"));
+        QCOMPARE(box->value(), 7.0);
     }
 
     // The grid shows each column in its format; the footer under it follows

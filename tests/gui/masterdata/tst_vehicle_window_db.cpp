@@ -1,5 +1,5 @@
 #include "gui/masterdata/list_window.h"
-#include "gui/masterdata/number_box.h"
+#include "gui/framework/decimal_box.h"
 #include "gui/masterdata/vehicle_window.h"
 #include "window_support.h"
 #include "window_test.h"

@@ -285,6 +285,65 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
+    // A number box takes what is typed only as its rule does.  Refused where
+    // it is typed (Enter, or the save asked for by its key while the text is
+    // still in the box), naming the field; the box shows its previous value
+    // again and nothing of the text is stored.
+    void a_number_the_rule_refuses_is_not_stored_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("by_save_key");
+        for (const char *text : {"nan", "inf", "-6", "1e3", "6,5"}) {
+            QTest::addRow("quantity %s", text) << "HY31" << text << "수주량" << false;
+            QTest::addRow("price %s", text) << "HY32" << text << "단가" << false;
+        }
+        QTest::newRow("quantity 100000") << "HY31" << "100000" << "수주량" << false;
+        QTest::newRow("distance nan") << "HY25" << "nan" << "거리" << false;
+        QTest::newRow("quantity nan, saved by its key") << "HY31" << "nan" << "수주량" << true;
+    }
+
+    void a_number_the_rule_refuses_is_not_stored()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, by_save_key);
+        WindowPlant plant;
+        fill(plant);
+        TF_SUJU w(plant.ctx);
+        begin_new(plant, w);
+        enter_codes(w);
+        enter(w.HY31, "6");
+        auto *number = w.findChild<DecimalBox *>(box);
+        QVERIFY(number);
+        const QString before = number->plain();
+        plant.prompter.clear();
+
+        type_into(number, typed);
+        if (by_save_key) {
+            w.savbtn->click();  // as its key [&5] does: the focus stays in the box
+            QCOMPARE(count(plant, "select count(*) from r_suju"), 0);
+        } else {
+            QTest::keyClick(number, Qt::Key_Return);
+        }
+        QCOMPARE(plant.prompter.shown.size(), 1);
+        QVERIFY2(plant.prompter.last().startsWith(name + QStringLiteral(" '") + typed + QLatin1Char('\'')),
+                 qPrintable(plant.prompter.last()));
+        QVERIFY(number->hasFocus());
+        QCOMPARE(number->plain(), before);
+        QCOMPARE(number->text(), before);
+
+        click(w.savbtn);
+        QVERIFY2(plant.prompter.shown.size() == 1, qPrintable(plant.prompter.shown.join('|')));
+        const QSqlRecord row = order(plant, "01");
+        QCOMPARE(row.value("order_m3").toDouble(), 6.0);
+        QCOMPARE(row.value("v_reorder").toDouble(), 6.0);
+        QCOMPARE(row.value("danga").toDouble(), 66500.0);
+        QCOMPARE(row.value("dist").toDouble(), 0.0);
+    }
+
     void saving_an_existing_number_asks_before_updating_data()
     {
         QTest::addColumn<bool>("answer");

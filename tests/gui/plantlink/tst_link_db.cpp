@@ -62,11 +62,24 @@ class TestLink : public QObject {
             QTRY_COMPARE(console->loads_being_written(), 0);
             settle();
         }
+        // Order 01 with truck 1111 in slot 1 of unit 1, sent, the console
+        // active so that its fields take the focus.
+        void queue_one_load()
+        {
+            console->activateWindow();
+            QTRY_VERIFY(console->isActiveWindow());
+            switch_on();
+            order_to_slot(0);
+            truck_to_slot(0);
+            QTRY_VERIFY(!link()->sending());
+            plant.prompter.clear();
+        }
         // Typed and confirmed, and what the Enter asked of the console answered.
         void type(QLineEdit *e, const QString &text)
         {
             e->setFocus();
             e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
             QTest::keyClicks(e, text);
             QTest::keyClick(e, Qt::Key_Return);
             settle();
@@ -433,6 +446,113 @@ private Q_SLOTS:
         QCOMPARE(p.plant.prompter.errors.size(), 1);
         QVERIFY(p.plant.prompter.errors[0].contains(QStringLiteral("1호기 예약1")));
         QCOMPARE(p.link()->unit(1).last_frame, QByteArray());
+    }
+
+    // A quantity typed into a slot counts only as its rule takes it.  "nan"
+    // once went out in a frame eight bytes too long and was recorded as a
+    // NaN load; "inf" and "-6" were refused at Enter but stayed in the slot,
+    // and the next "B" recorded them.  Refused, the slot keeps the quantity
+    // the controller was sent, and the load is recorded with that.
+    void a_typed_quantity_counts_only_as_its_rule_takes_it_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");  // the slot's quantity after Enter
+        QTest::addColumn<bool>("refused");
+        for (const char *text : {"nan", "NaN", "inf", "-inf", "-6", "1e3", "10", "6,5", ""})
+            QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text) << QStringLiteral("6") << true;
+        QTest::newRow("' 7'") << " 7" << QStringLiteral("7") << false;
+        QTest::newRow("'7.'") << "7." << QStringLiteral("7") << false;
+        QTest::newRow("9.99") << "9.99" << QStringLiteral("9.99") << false;
+        QTest::newRow("0.5") << "0.5" << QStringLiteral("0.5") << false;
+    }
+
+    void a_typed_quantity_counts_only_as_its_rule_takes_it()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, refused);
+        Plant p;
+        p.queue_one_load();
+
+        QLineEdit *quantity = p.edit(1, Slots::Quantity);
+        p.type(quantity, typed);
+        QCOMPARE(p.field(1, Slots::Quantity), kept);
+        QCOMPARE(quantity->text(), kept);
+        if (refused) {
+            QCOMPARE(p.plant.prompter.shown.size(), 1);
+            QVERIFY2(p.plant.prompter.last().startsWith(QStringLiteral("1호기 예약1의 수량")),
+                     qPrintable(p.plant.prompter.last()));
+            QVERIFY(quantity->hasFocus());
+        } else {
+            QCOMPARE(p.plant.prompter.shown, QStringList());
+            QVERIFY(p.edit(1, Slots::VehicleNo)->hasFocus());
+        }
+        p.console->send_btn->click();
+        QTRY_VERIFY(!p.link()->sending());
+        for (const QByteArray &frame : std::as_const(p.line1.written))
+            QCOMPARE(frame.size(), 109);
+        QCOMPARE(p.line1.written.last().mid(5, 3), send_frame::quantity_digits(kept, 1, 1));
+
+        p.report(p.line1, "B");
+        QCOMPARE(p.loads(), 1);
+        QCOMPARE(p.plant.db().scalar(QStringLiteral("select o_outorder from cholha")).toString().toDouble(), kept.toDouble());
+        QCOMPARE(p.plant.db().scalar(QStringLiteral("select v_outorder from r_suju where seq = '01'")).toDouble(),
+                 kept.toDouble());
+    }
+
+    // Leaving the field confirms it as Enter does; a box opened over the
+    // console does not, and what is typed but not confirmed is not the
+    // slot's: a "B" meanwhile records the quantity the controller was sent.
+    void leaving_a_quantity_field_confirms_it()
+    {
+        Plant p;
+        p.queue_one_load();
+        QLineEdit *quantity = p.edit(1, Slots::Quantity);
+
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("inf"));
+        p.edit(1, Slots::VehicleNo)->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(p.plant.prompter.shown.size(), 1);
+        QCOMPARE(quantity->text(), QStringLiteral("6"));
+        QCOMPARE(p.field(1, Slots::Quantity), QStringLiteral("6"));
+
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("5"));
+        p.edit(1, Slots::VehicleNo)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(p.field(1, Slots::Quantity), QStringLiteral("5"));
+
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("12"));
+        p.report(p.line1, "B");
+        QCOMPARE(p.loads(), 1);
+        QCOMPARE(p.plant.db().scalar(QStringLiteral("select o_outorder from cholha")).toDouble(), 5.0);
+        QCOMPARE(quantity->text(), QStringLiteral("12"));
+        QCOMPARE(p.plant.prompter.shown.size(), 1);
+    }
+
+    // In yusa mode the frame carries the yusa quantity: the same rule.
+    void a_typed_yusa_quantity_counts_only_as_its_rule_takes_it()
+    {
+        Plant p;
+        p.queue_one_load();
+        p.desk()->yusa_chk->click();
+        p.plant.prompter.clear();
+        QLineEdit *yusa = p.desk()->fsend[0][Slots::YusaQuantity - 1];
+        p.type(yusa, QStringLiteral("nan"));
+        QCOMPARE(p.plant.prompter.shown.size(), 1);
+        QVERIFY2(p.plant.prompter.last().startsWith(QStringLiteral("1호기 예약1의 유사 수량")),
+                 qPrintable(p.plant.prompter.last()));
+        QCOMPARE(p.desk()->slot_model->yusa(1, Slots::YusaQuantity), QStringLiteral("6"));
+        QCOMPARE(yusa->text(), QStringLiteral("6"));
+        p.type(yusa, QStringLiteral("5.5"));
+        QCOMPARE(p.desk()->slot_model->yusa(1, Slots::YusaQuantity), QStringLiteral("5.5"));
+        p.console->send_btn->click();
+        QTRY_VERIFY(!p.link()->sending());
+        QCOMPARE(p.line1.written.last().size(), 109);
+        QCOMPARE(p.line1.written.last().mid(1, 11), QByteArray("10045501111"));
     }
 };
 

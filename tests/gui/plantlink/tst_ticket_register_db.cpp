@@ -248,6 +248,24 @@ private Q_SLOTS:
         }
     }
 
+    // The hand ticket's texts are typed freely: the register keeps what fits
+    // its columns, and a server that refuses a longer text costs no ticket.
+    void a_hand_tickets_long_texts_are_registered_cut()
+    {
+        Plant p;
+        p.handprint->HD03->setText(QStringLiteral("수기 거래처"));
+        p.handprint->HD05->setText(QStringLiteral("경기12가3456 임시차량"));
+        p.handprint->HD12->setText(QStringLiteral("열두 번째 대수 확인"));
+        p.handprint->HD08->set_value(6);
+        p.handprint->BTN_PRN->click();
+        QCOMPARE(p.plant.prompter.shown, QStringList());
+        QCOMPARE(p.printed().size(), 1);
+        QSqlQuery q = p.plant.db().query(QStringLiteral("select vehicle_no, trip_no from ticket_register"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("경기12가3456 "));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("열두 번째 대수 확"));
+    }
+
     void a_failed_print_registers_nothing()
     {
         Plant p;

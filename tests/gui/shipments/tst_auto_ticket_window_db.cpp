@@ -6,7 +6,7 @@
 #include "core/framework/guarded.h"
 #include "gui/framework/time_box.h"
 #include "gui/masterdata/list_window.h"
-#include "gui/masterdata/number_box.h"
+#include "gui/framework/decimal_box.h"
 #include "gui/shipments/auto_ticket_window.h"
 #include "core/shipments/yusa_db.h"
 

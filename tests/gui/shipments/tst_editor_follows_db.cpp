@@ -10,6 +10,7 @@
 #include "core/framework/record_table_model.h"
 #include "gui/framework/time_box.h"
 #include "gui/shipments/shipment_editor.h"
+#include "gui/framework/decimal_box.h"
 #include "window_support.h"
 
 #include <QApplication>

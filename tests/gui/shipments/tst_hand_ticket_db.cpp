@@ -232,6 +232,28 @@ private Q_SLOTS:
         QCOMPARE(b.w().HD08->text(), QStringLiteral("1234.567"));
     }
 
+    // The quantity is printed as typed only when its rule takes it: "nan"
+    // is refused at Enter, naming the field, and the box keeps its value.
+    void a_quantity_the_rule_refuses_is_not_printed()
+    {
+        Bench b;
+        b.show_active();
+        b.w().fill(b.order("01"), QStringLiteral("2026-03-02"), QStringLiteral("홍길동"));
+        b.w().HD08->set_value(6);
+        b.plant.prompter.clear();
+        type_into(b.w().HD08, QStringLiteral("nan"));
+        QTest::keyClick(b.w().HD08, Qt::Key_Return);
+        QCOMPARE(b.plant.prompter.shown.size(), 1);
+        QVERIFY2(b.plant.prompter.last().startsWith(QStringLiteral("납품용적 'nan'")), qPrintable(b.plant.prompter.last()));
+        QVERIFY(b.w().HD08->hasFocus());
+        QCOMPARE(b.w().HD08->value(), 6.0);
+        b.w().BTN_PRN->click();
+        QCOMPARE(b.plant.prompter.shown.size(), 1);
+        QCOMPARE(b.printed().size(), 1);
+        QVERIFY(b.last_ticket().size() > 0);
+        QVERIFY(!find_text(b.last_ticket(), QStringLiteral("6.00")).isEmpty());
+    }
+
     void the_ks_box_decides_the_not_ks_marking_data()
     {
         QTest::addColumn<bool>("ks");

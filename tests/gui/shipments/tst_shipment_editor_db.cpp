@@ -13,6 +13,7 @@
 #include "gui/plantlink/ticket_report.h"
 #include "report_check.h"
 #include "gui/shipments/shipment_editor.h"
+#include "gui/framework/decimal_box.h"
 #include "window_support.h"
 #include "xlsx_check.h"
 
@@ -282,6 +283,44 @@ private Q_SLOTS:
         QCOMPARE(e.column(e.w->suju_grid, "v_outorder"), (QStringList{"0", "3"}));
         QCOMPARE(e.w->total_panels[3]->text(), QStringLiteral("3"));
         QCOMPARE(QApplication::focusWidget(), e.w->prn_btn);
+    }
+
+    // The quantity and mortar boxes take what is typed only as their rule
+    // does: refused at Enter, naming the field, the box shows its previous
+    // value and the load is saved with that, never with the text.
+    void a_quantity_the_rule_refuses_is_not_saved_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        for (const char *text : {"nan", "inf", "-6", "1e3", "6,5", "100"}) {
+            QTest::addRow("quantity %s", text) << "hy03" << text;
+            QTest::addRow("mortar %s", text) << "hy04" << text;
+        }
+    }
+
+    void a_quantity_the_rule_refuses_is_not_saved()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        Editor e;
+        e.open();
+        e.w->new_btn->click();
+        e.click_row(e.w->suju_grid, 1);
+        auto *number = e.w->findChild<DecimalBox *>(box);
+        QVERIFY(number);
+        e.type(number, typed);
+        e.enter(number);
+        QCOMPARE(e.plant.prompter.shown.size(), 1);
+        const QString name = box == QLatin1String("hy03") ? QStringLiteral("출하량") : QStringLiteral("몰탈");
+        QVERIFY2(e.plant.prompter.last().startsWith(name + QStringLiteral(" '") + typed + QLatin1Char('\'')),
+                 qPrintable(e.plant.prompter.last()));
+        QCOMPARE(QApplication::focusWidget(), number);
+        QCOMPARE(number->text(), box == QLatin1String("hy03") ? QStringLiteral("6") : QStringLiteral("0"));
+        e.vehicle(QStringLiteral("1111"));
+        e.w->sav_btn->click();
+        QCOMPARE(e.plant.prompter.shown.size(), 1);
+        QCOMPARE(e.loads(QStringLiteral("02")), QStringList{"001 10:00:00 1111 81-1111-1 6 0 ** 1"});
+        QCOMPARE(e.order(QStringLiteral("02")), QStringLiteral("6 6 1 YES"));
     }
 
     void a_vehicle_number_that_is_not_four_characters_is_emptied_data()

@@ -37,12 +37,18 @@ ConsoleFixture::~ConsoleFixture()
     console.reset();
 }
 
-void ConsoleFixture::open(const QDate &day)
+void ConsoleFixture::open(const QDate &day, const std::function<void(TF_PASS &)> &login)
 {
     plant.clock.set(QDateTime(day, QTime(10, 0)));
     console = std::make_unique<TF_MAIN>(plant.ctx);
     QSignalSpy ready(console.get(), &TF_MAIN::ready);
-    on_next_modal([](QWidget *m) { QTest::keyClick(static_cast<TF_PASS *>(m)->useredt, Qt::Key_Return); });
+    on_next_modal([login](QWidget *m) {
+        auto *pass = static_cast<TF_PASS *>(m);
+        if (login)
+            login(*pass);
+        else
+            QTest::keyClick(pass->useredt, Qt::Key_Return);
+    });
     console->resize(1280, 1024);
     console->show();
     if (!ready.wait(5000))

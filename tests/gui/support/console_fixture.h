@@ -7,9 +7,11 @@
 #include "window_support.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class BoardGrid;
+class TF_PASS;
 
 // The console logged in on a test plant, with fake serial lines and every
 // print going to PDF files in a folder of the test.
@@ -18,8 +20,9 @@ struct ConsoleFixture {
     explicit ConsoleFixture(WindowPlant::Storage storage = WindowPlant::InMemory, Lines lines = FakeLines);
     ~ConsoleFixture();
 
-    // Builds the console, logs in and waits for the first working screen.
-    void open(const QDate &day = QDate(2026, 3, 2));
+    // Builds the console, logs in (Enter in the name box, or `login`) and
+    // waits for the first working screen.
+    void open(const QDate &day = QDate(2026, 3, 2), const std::function<void(TF_PASS &)> &login = {});
 
     WindowPlant plant;
     FakeSerialLine line1;
