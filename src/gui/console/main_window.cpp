@@ -444,7 +444,7 @@ void TF_MAIN::reprint_btnClick()
                 return;
             }
             if (ctx_.qr_songjang)
-                ctx_.qr_songjang->print_ticket();
+                ctx_.qr_songjang->print_ticket(link->messages());
         });
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/ticket_register.h"
 #include "core/plantlink/ticket_json.h"
 #include "core/framework/database.h"
+#include "core/framework/db_worker.h"
 #include "core/framework/clock.h"
 #include "core/framework/guarded.h"
 #include "core/framework/prompter.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -45,7 +47,7 @@ QWidget *box_parent()
 
 TF_QR_SONGJANG::TF_QR_SONGJANG(TF_DBMDL &dbm, Prompter &prompter, const Clock &clock,
                                const ReportOutput &output, QString copy_folder, QObject *parent)
-    : QObject(parent), dbm_(dbm), prompter_(&prompter), clock_(clock), output_(output),
+    : QObject(parent), dbm_(dbm), prompter_(&prompter), default_prompter_(&prompter), clock_(clock), output_(output),
       copy_folder_(std::move(copy_folder))
 {
     setObjectName(QStringLiteral("F_QR_SONGJANG"));
@@ -72,8 +74,10 @@ bool TF_QR_SONGJANG::print_ticket()
 bool TF_QR_SONGJANG::print_ticket(Prompter &messages)
 {
     Prompter *own = std::exchange(prompter_, &messages);
+    const bool off_thread = std::exchange(register_off_thread_, true);
     const bool printed = print_ticket();
     prompter_ = own;
+    register_off_thread_ = off_thread;
     return printed;
 }
 
@@ -82,50 +86,92 @@ QString TF_QR_SONGJANG::not_registered_away_text()
     return QStringLiteral("송장은 인쇄했으나 데이터베이스가 응답하지 않아 송장 발행 대장에 기록하지 못했습니다.");
 }
 
+// What a printed ticket leaves: the register's entry and the copy.
+struct TF_QR_SONGJANG::Printed {
+    TicketData ticket;
+    report::Document doc;
+    QString output;
+    QDateTime at;
+    ChangeAuthor author;
+};
+
+namespace {
+// Not a statement to wait out while the server is away: the ticket is
+// printed, the register says nothing of it.  Throws ActionError.
+QJsonObject register_printed(const Database &db, const TicketData &ticket, const QString &output,
+                             const QDateTime &at, const ChangeAuthor &author)
+{
+    if (Database::seems_away())
+        throw ActionError(TF_QR_SONGJANG::not_registered_away_text());
+    QJsonObject json;
+    try {
+        ticket_register::record(db, author, ticket, output, at,
+                                [&db](const TicketData &t, const ticket_register::PrintFacts &f) {
+                                    return ticket_json::make(t, f, read_enrol(db));
+                                },
+                                &json);
+    } catch (const DbError &e) {
+        throw ActionError(QStringLiteral("송장은 인쇄했으나 송장 발행 대장에 기록하지 못했습니다. ") + e.message());
+    }
+    return json;
+}
+}
+
 bool TF_QR_SONGJANG::print()
 {
-    const TicketData ticket = dbm_.ticket_data;
-    const report::Document doc = ticket_document(ticket, top_margin_, left_margin_);
-    QString output;
-    if (!guarded(*prompter_, box_parent(), [&] { output = output_.print(doc); }))
+    auto p = std::make_shared<Printed>();
+    p->ticket = dbm_.ticket_data;
+    p->doc = ticket_document(p->ticket, top_margin_, left_margin_);
+    if (!guarded(*prompter_, box_parent(), [&] { p->output = output_.print(p->doc); }))
         return false;
     dbm_.ticket_data.clear();
 
     // Registered once it printed: a print that failed is not a ticket.
-    const QDateTime printed = clock_.now();
-    const ChangeAuthor author = change_log::author(dbm_.db());
+    p->at = clock_.now();
+    p->author = change_log::author(dbm_.db());
+    if (register_off_thread_) {
+        // The console's print: the register is written by a thread of its
+        // own, and the copy kept when it answers.  A failure then is said
+        // through the program's boxes, the report that printed it long handled.
+        if (!register_worker_)
+            register_worker_ = new DbWorker(dbm_.db(), QStringLiteral("ticket-register"), this);
+        register_worker_->ask<QJsonObject>(
+            this, QString(),
+            [p](const Database &db) { return register_printed(db, p->ticket, p->output, p->at, p->author); },
+            [this, p](const QJsonObject &json) { keep_copy(*p, json, *default_prompter_); },
+            [this, p](const DbError &e) {
+                default_prompter_->error(box_parent(), e.message());
+                keep_copy(*p, unregistered_json(*p), *default_prompter_);
+            });
+        return true;
+    }
     QJsonObject json;
-    const bool registered = guarded(*prompter_, box_parent(), [&] {
-        // Not a statement to wait out on the console while the server is
-        // away: the ticket is printed, the register says nothing of it.
-        if (Database::seems_away())
-            throw ActionError(not_registered_away_text());
+    if (!guarded(*prompter_, box_parent(),
+                 [&] { json = register_printed(dbm_.db(), p->ticket, p->output, p->at, p->author); }))
+        json = unregistered_json(*p);
+    keep_copy(*p, json, *prompter_);
+    return true;
+}
+
+QJsonObject TF_QR_SONGJANG::unregistered_json(const Printed &p)
+{
+    return ticket_json::make(p.ticket, {p.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), p.author, false, p.output},
+                             EnrolRow());
+}
+
+void TF_QR_SONGJANG::keep_copy(const Printed &p, const QJsonObject &json, Prompter &messages)
+{
+    if (copy_folder_.isEmpty())
+        return;
+    guarded(messages, box_parent(), [&] {
         try {
-            ticket_register::record(dbm_.db(), author, ticket, output, printed,
-                                    [&](const TicketData &t, const ticket_register::PrintFacts &f) {
-                                        return ticket_json::make(t, f, read_enrol(dbm_.db()));
-                                    },
-                                    &json);
-        } catch (const DbError &e) {
-            throw ActionError(QStringLiteral("송장은 인쇄했으나 송장 발행 대장에 기록하지 못했습니다. ") + e.message());
+            const QString pdf = copy_path(copy_folder_, p.ticket, p.at);
+            report::write_pdf(p.doc, pdf);
+            ticket_json::write(json, ticket_json::path_beside(pdf));
+        } catch (const ActionError &e) {
+            throw ActionError(QStringLiteral("송장은 인쇄했으나 사본을 남기지 못했습니다. ") + e.message());
         }
     });
-    if (!registered)
-        json = ticket_json::make(ticket, {printed.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), author, false, output},
-                                 EnrolRow());
-
-    if (!copy_folder_.isEmpty()) {
-        guarded(*prompter_, box_parent(), [&] {
-            try {
-                const QString pdf = copy_path(copy_folder_, ticket, printed);
-                report::write_pdf(doc, pdf);
-                ticket_json::write(json, ticket_json::path_beside(pdf));
-            } catch (const ActionError &e) {
-                throw ActionError(QStringLiteral("송장은 인쇄했으나 사본을 남기지 못했습니다. ") + e.message());
-            }
-        });
-    }
-    return true;
 }
 
 QString TF_QR_SONGJANG::copy_path(const QString &folder, const TicketData &ticket, const QDateTime &printed)

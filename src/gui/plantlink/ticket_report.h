@@ -2,9 +2,11 @@
 #include "core/plantlink/ticket_document.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QObject>
 
 class Clock;
+class DbWorker;
 class Prompter;
 class ReportOutput;
 class TF_DBMDL;
@@ -38,8 +40,10 @@ public:
                    QObject *parent = nullptr);
 
     bool print_ticket();
-    // The same, with its failures told through `messages` instead (the
-    // controller link shows them once the report in hand is handled).
+    // The console's print: its failures told through `messages` instead
+    // (the controller link shows them once the report in hand is handled),
+    // and the register written off the console's thread, which must never
+    // wait on the database (the copy is kept when the register answers).
     bool print_ticket(Prompter &messages);
 
     // Prints ticket_data at the margins the last print_ticket applied (the
@@ -57,8 +61,15 @@ public:
     static QString copy_path(const QString &folder, const TicketData &ticket, const QDateTime &printed);
 
 private:
+    struct Printed;
+    static QJsonObject unregistered_json(const Printed &p);
+    void keep_copy(const Printed &p, const QJsonObject &json, Prompter &messages);
+
     TF_DBMDL &dbm_;
     Prompter *prompter_;
+    Prompter *default_prompter_;
+    bool register_off_thread_ = false;
+    DbWorker *register_worker_ = nullptr;
     const Clock &clock_;
     const ReportOutput &output_;
     QString copy_folder_;

@@ -244,6 +244,43 @@ private Q_SLOTS:
         }
     }
 
+    // The ticket of a load is registered off the console's thread: another
+    // program holding the register (and the plant's name) keeps the
+    // console from nothing, and the register takes the ticket after it.
+    void a_ticket_registered_while_another_program_holds_the_register()
+    {
+        Plant p;
+        p.f->settle();
+        std::atomic<bool> locked = false;
+        std::unique_ptr<QThread> other_program(QThread::create([&p, &locked] {
+            const QString name = QStringLiteral("register-holder");
+            {
+                QSqlDatabase::cloneDatabase(p.f->plant.db().connection_name(), name);
+                Database other(name);
+                other.exec(QStringLiteral("begin"));
+                other.exec(QStringLiteral("lock table ticket_register, enrol in access exclusive mode"));
+                locked = true;
+                QThread::msleep(2000);
+                other.exec(QStringLiteral("rollback"));
+                locked = false;
+                QSqlDatabase::database(name, false).close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        other_program->start();
+        QTRY_VERIFY(locked);
+        BlockMeter meter;
+        p.f->line1.feed("B");
+        QTRY_COMPARE(p.f->printed().size(), 1);
+        QTRY_COMPARE(p.f->console->loads_being_written(), 0);
+        QVERIFY2(locked, "the register was let go before the ticket printed");
+        QVERIFY2(meter.longest_block_ms() < 300, qPrintable(QStringLiteral("the console's thread was blocked for %1 ms")
+                                                               .arg(meter.longest_block_ms())));
+        other_program->wait();
+        QTRY_COMPARE(p.f->plant.db().scalar(QStringLiteral("select count(*) from ticket_register")).toInt(), 1);
+        QCOMPARE(p.f->plant.prompter.errors, QStringList());
+    }
+
     // Every activation while the server is away used to ask for another
     // pass over the waiting loads: the loads went in long after the server
     // was back, and the next ticket came late.

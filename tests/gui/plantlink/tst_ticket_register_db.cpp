@@ -167,6 +167,7 @@ private Q_SLOTS:
         QTRY_COMPARE(p.console->orders->cholha_query->rowCount(), 1);
         p.click_row(p.console->orders->cholha_grid, 0);
         p.console->reprint_btn->click();
+        QTRY_COMPARE(p.registered().size(), 2);  // the console's register answers later
 
         {
             TF_CHOLHAEDIT editor(p.plant.ctx);
