@@ -335,6 +335,39 @@ private Q_SLOTS:
         QCOMPARE(recorder.waiting(), 0);
         QCOMPARE(loads(p), 1);
     }
+
+    // A load held in memory is written while the console's thread, taking
+    // the next load, moves it into the journal that works again: it is
+    // taken out of wherever it is then, once (it used to be taken out of
+    // the memory list a second time, which was empty by then).
+    void a_held_load_moved_into_the_journal_while_it_is_written_is_written_once()
+    {
+        TestPlant p;
+        plant_rows(p);
+        QFile blocker(p.dir.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LoadRecorder recorder(p.db(), p.dir.filePath(QStringLiteral("blocked/outage_journal.jsonl")));
+        const QString held = recorder.journal_load(load(6));
+        QCOMPARE(recorder.held_in_memory(), 1);
+        QString next;
+        const shipment_recording::VehicleLookup meanwhile = [&](const QString &) {
+            // In the middle of the held load's write: the disk is back, and
+            // the next load's "B" journals it after the held one.
+            if (next.isEmpty() && QFile::remove(blocker.fileName()))
+                next = recorder.journal_load(load(7));
+            return std::optional<std::pair<QString, QString>>();
+        };
+        QCOMPARE(recorder.write_waiting(held, meanwhile), 1);  // the next one; the held one was `fresh`
+        QVERIFY(!next.isEmpty());
+        QCOMPARE(recorder.held_in_memory(), 0);
+        QCOMPARE(recorder.waiting(), 0);
+        QCOMPARE(loads(p), 2);
+        OutageJournal journal(recorder.journal_path());
+        QString error;
+        QVERIFY(journal.load(&error));
+        QVERIFY(journal.empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecordingErrors)
