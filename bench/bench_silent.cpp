@@ -1,9 +1,13 @@
 // How the console answers while the plant's server stops answering (a
 // proxy on the loopback that swallows every packet, made here): a status
 // letter to the next frame on the line, the first weighing report handled
-// (journalled), a load queued from the boards and a slot deleted, and how
-// long a window's statement takes to say the database does not answer.
-// The same figures with the database healthy come first.
+// (journalled), a load queued from the boards and a slot deleted, the
+// handlers of the boards (a click, an arrow key, a double-click on a
+// truck), a slot's Enter and the console activated again (a box closed),
+// each timed on the console's thread; how long a window's statement takes
+// to say the database does not answer, and how soon the loads journalled
+// meanwhile go in once it answers.  The same figures with the database
+// healthy come first.
 //
 //   bench_silent [--runs N]
 //
@@ -37,6 +41,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -90,6 +95,7 @@ int main(int argc, char **argv)
         // Another day first: the change loads the boards.
         console.ilja_combo->setDate(QDate::fromString(day, Qt::ISODate).addDays(-1));
         console.ilja_combo->setDate(QDate::fromString(day, Qt::ISODate));
+        wait_for([&] { return console.reads_pending() == 0; });
         console.link->switch_on();
         console.recording().set_retry_interval(500);
         ReservationDesk &desk = *console.desk;
@@ -105,6 +111,31 @@ int main(int argc, char **argv)
         // discharged, done; the slot below it deleted and queued again.
         struct Figures {
             QList<double> letter_to_frame, b_handled, queue_order, queue_truck, delete_slot, b_to_ticket;
+            QList<double> order_click, order_key, truck_click, truck_double_click, slot_enter, activated;
+        };
+        // The boards' handlers as the grids call them, and a box closing.
+        BoardGrid *orders = console.orders->suju_grid;
+        BoardGrid *trucks = console.vehicles->car_grid;
+        const auto handlers = [&](Figures &f) {
+            f.order_click << ms_of([&] { Q_EMIT orders->clicked(orders->model()->index(1, 1)); });
+            f.order_key << ms_of([&] { Q_EMIT orders->cursor_key_released(Qt::Key_Down); });
+            f.truck_click << ms_of([&] { Q_EMIT trucks->clicked(trucks->model()->index(1, 1)); });
+            f.truck_double_click << ms_of([&] {
+                Q_EMIT trucks->doubleClicked(trucks->model()->index(1, 1));
+                Q_EMIT trucks->double_click_released();
+            });
+            f.slot_enter << ms_of([&] {
+                desk.slot_model->set_field(Slots::row_of(2, 3), Slots::OrderNo, QStringLiteral("1"));
+                Q_EMIT desk.send[Slots::row_of(2, 3) - 1][Slots::OrderNo - 1]->returnPressed();
+            });
+            f.activated << ms_of([&] {
+                QEvent activate(QEvent::WindowActivate);
+                QCoreApplication::sendEvent(&console, &activate);
+            });
+            desk.slot_model->clear_slot(Slots::row_of(2, 3), false);
+            for (int slot = 1; slot <= 3; ++slot)  // the truck went to unit 1
+                desk.slot_model->clear_slot(Slots::row_of(1, slot), false);
+            wait_for([&] { return !console.link->sending(); });
         };
         const auto one_load = [&](Figures &f, bool wait_for_ticket) {
             desk.select_unit(1);
@@ -143,11 +174,20 @@ int main(int argc, char **argv)
             print_figures(out, "order queued from the order board", f.queue_order);
             print_figures(out, "truck queued from the vehicle board", f.queue_truck);
             print_figures(out, "slot 1 deleted", f.delete_slot);
+            print_figures(out, "click on the order board", f.order_click);
+            print_figures(out, "arrow key on the order board", f.order_key);
+            print_figures(out, "click on the vehicle board", f.truck_click);
+            print_figures(out, "double-click on a truck", f.truck_double_click);
+            print_figures(out, "Enter on a slot's order number", f.slot_enter);
+            print_figures(out, "console activated again (a box closed)", f.activated);
         };
 
         Figures healthy;
-        for (int i = 0; i < args.runs; ++i)
+        for (int i = 0; i < args.runs; ++i) {
             one_load(healthy, true);
+            handlers(healthy);
+            wait_for([&] { return console.reads_pending() == 0; });
+        }
         out << "-- the database healthy\n";
         print(healthy, true);
 
@@ -162,8 +202,10 @@ int main(int argc, char **argv)
             }
         });
         Figures silent;
-        for (int i = 0; i < args.runs; ++i)
+        for (int i = 0; i < args.runs; ++i) {
             one_load(silent, false);
+            handlers(silent);
+        }
         out << "-- the database silent\n";
         print(silent, false);
         out << QStringLiteral("a window's statement gave up after %1 ms: %2\n").arg(window_ms, 0, 'f', 0).arg(said);

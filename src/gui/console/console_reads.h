@@ -15,7 +15,9 @@ public:
     // Said when the database is away: the status line tells it, no box.
     static QString away_text() { return QStringLiteral("데이터베이스가 응답하지 않습니다."); }
 
-    // The worker, once the database is connected (nothing is asked before).
+    // Makes the worker at the first ask (the connection is configured by
+    // then); nothing is asked while it gives none.
+    std::function<DbWorker *()> start;
     DbWorker *worker = nullptr;
     // A failed ask, with what was not done because of it.  `quiet`: a
     // refresh of what the console shows (an ask with a key, which a newer
@@ -32,6 +34,8 @@ public:
     void ask(QObject *receiver, const QString &key, const QString &not_done, std::function<R(const Database &)> job,
              std::function<void(const R &)> done, std::function<void(const DbError &)> own_failure = {})
     {
+        if (!worker && start)
+            worker = start();
         if (!worker)
             return;
         worker->ask<R>(

@@ -87,6 +87,18 @@ TF_MAIN::TF_MAIN(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(c
     ctx_.console = this;
 
     const auto day = [this] { return board_date_; };
+    // The console's statements: on a thread of their own, made at the
+    // first (the data module exists only after the console).
+    reads_.start = [this]() -> DbWorker * {
+        if (!ctx_.dbm)
+            return nullptr;
+        return new DbWorker(ctx_.dbm->db(), QStringLiteral("console"), this);
+    };
+    reads_.failed = [this](const DbError &e, const QString &not_done, bool quiet) { read_failed(e, not_done, quiet); };
+    reads_.answered = [this] {
+        if (away_)
+            database_answers();
+    };
     orders = new OrderBoard(ctx_, reads_, day, this);
     vehicles = new VehicleBoard(ctx_, reads_, day, this);
     navigation = new ConsoleNavigation(*this, ctx_);
@@ -535,14 +547,6 @@ void TF_MAIN::FormShow()
         ctx_.dbm->connect_database();
     });
     change_log::set_author(ctx_.dbm->db(), {dam_edit->text(), ChangeAuthor::this_station()});
-    if (!reads_.worker) {
-        reads_.worker = new DbWorker(ctx_.dbm->db(), QStringLiteral("console"), this);
-        reads_.failed = [this](const DbError &e, const QString &not_done, bool quiet) { read_failed(e, not_done, quiet); };
-        reads_.answered = [this] {
-            if (away_)
-                database_answers();
-        };
-    }
     // The first screen of the day, before the console takes any input.
     start_step([this] {
         load_orders(board_date_, QStringLiteral("YES"));
