@@ -62,7 +62,10 @@ void SilentProxy::run()
                 ::close(server);
             }
         }
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
+        // Only the pairs this poll looked at: one accepted just now has no
+        // answer in it (reading it would block on a server that has said nothing).
+        const std::size_t polled = (fds.size() - 1) / 2;
+        for (std::size_t i = 0; i < polled; ++i) {
             const pollfd &c = fds[1 + 2 * i];
             const pollfd &s = fds[2 + 2 * i];
             bool closed = false;

@@ -74,6 +74,33 @@ class TestSilentConsole : public QObject {
         std::unique_ptr<ConsoleFixture> f;
     };
 
+    // Another program holding `tables` for `ms` on a connection of its own;
+    // `locked` while it holds them.
+    static std::unique_ptr<QThread> hold_tables(Plant &p, const QString &tables, int ms, std::atomic<bool> &locked)
+    {
+        std::unique_ptr<QThread> other(QThread::create([&p, tables, ms, &locked] {
+            const QString name = QStringLiteral("other-program");
+            {
+                QSqlDatabase::cloneDatabase(p.f->plant.db().connection_name(), name);
+                try {
+                    Database other(name);
+                    other.exec(QStringLiteral("begin"));
+                    other.exec(QStringLiteral("lock table %1 in access exclusive mode").arg(tables));
+                    locked = true;
+                    QThread::msleep(ms);
+                    other.exec(QStringLiteral("rollback"));
+                } catch (const DbError &e) {
+                    qWarning("the other program failed: %s", qPrintable(e.message()));
+                }
+                locked = false;
+                QSqlDatabase::database(name, false).close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        other->start();
+        return other;
+    }
+
     // Every console action an operator takes, in turn; the event loop runs
     // between them as it does between a person's clicks.
     static void act_on_every_control(Plant &p)
@@ -208,25 +235,11 @@ private Q_SLOTS:
         std::unique_ptr<QThread> other_program;
         if (server == QLatin1String("silent"))
             p.proxy.set_silent(true);
+        std::atomic<bool> locked = false;
         if (server == QLatin1String("slow")) {
             // Each statement of the console waits for the lock, well
             // within the server's own statement limit.
-            std::atomic<bool> locked = false;
-            other_program.reset(QThread::create([&p, &locked] {
-                const QString name = QStringLiteral("other-program");
-                {
-                    QSqlDatabase::cloneDatabase(p.f->plant.db().connection_name(), name);
-                    Database other(name);
-                    other.exec(QStringLiteral("begin"));
-                    other.exec(QStringLiteral("lock table r_suju, cholha, car_code, enrol in access exclusive mode"));
-                    locked = true;
-                    QThread::msleep(2500);
-                    other.exec(QStringLiteral("rollback"));
-                    QSqlDatabase::database(name, false).close();
-                }
-                QSqlDatabase::removeDatabase(name);
-            }));
-            other_program->start();
+            other_program = hold_tables(p, QStringLiteral("r_suju, cholha, car_code, enrol"), 2500, locked);
             QTRY_VERIFY(locked);
         }
         BlockMeter meter;
@@ -252,22 +265,7 @@ private Q_SLOTS:
         Plant p;
         p.f->settle();
         std::atomic<bool> locked = false;
-        std::unique_ptr<QThread> other_program(QThread::create([&p, &locked] {
-            const QString name = QStringLiteral("register-holder");
-            {
-                QSqlDatabase::cloneDatabase(p.f->plant.db().connection_name(), name);
-                Database other(name);
-                other.exec(QStringLiteral("begin"));
-                other.exec(QStringLiteral("lock table ticket_register, enrol in access exclusive mode"));
-                locked = true;
-                QThread::msleep(2000);
-                other.exec(QStringLiteral("rollback"));
-                locked = false;
-                QSqlDatabase::database(name, false).close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        }));
-        other_program->start();
+        std::unique_ptr<QThread> other_program = hold_tables(p, QStringLiteral("ticket_register, enrol"), 2000, locked);
         QTRY_VERIFY(locked);
         BlockMeter meter;
         p.f->line1.feed("B");
