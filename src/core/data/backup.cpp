@@ -175,11 +175,12 @@ DamageNotice damage_notice(const QString &db_file, const QString &folder, const 
     if (newest.isEmpty()) {
         n.box += QStringLiteral("쓸 수 있는 백업이 없습니다 (백업 폴더: %1). 관리자에게 연락하십시오.")
                      .arg(QDir::toNativeSeparators(folder));
-        n.status = QStringLiteral("데이터베이스 파일 손상: %1 (쓸 수 있는 백업 없음)").arg(file);
+        n.status = QStringLiteral("데이터베이스 파일 손상: %1 (쓸 수 있는 백업 없음)").arg(QFileInfo(db_file).fileName());
     } else {
         n.box += QStringLiteral("가장 최근 백업: %1\n복구하려면 프로그램을 끄고 다음 명령을 실행한 뒤 다시 시작하십시오:\n%2")
                      .arg(QDir::toNativeSeparators(newest), restore);
-        n.status = QStringLiteral("데이터베이스 파일 손상: %1 - 복구: %2").arg(file, restore);
+        n.status = QStringLiteral("데이터베이스 파일 손상: %1 - 최근 백업 %2로 복구하십시오 (veldaro --restore)")
+                       .arg(QFileInfo(db_file).fileName(), QFileInfo(newest).fileName());
     }
     return n;
 }

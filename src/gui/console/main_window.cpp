@@ -211,6 +211,7 @@ void TF_MAIN::file_damaged(const QString &detail)
         QMetaObject::invokeMethod(this, [this, notice] {
             qCCritical(lc_recording).noquote() << notice.box;
             database_problem_ = notice.status;
+            journal_lab->setToolTip(notice.box);
             show_waiting_loads(load_recorder().waiting());
             link->messages().error(this, notice.box);
         }, Qt::QueuedConnection);
@@ -376,6 +377,8 @@ void TF_MAIN::build_status_bar()
     bar->addWidget(status_label(QString(), "status_company_value"), 2);
     journal_lab = status_label(QString(), "journal_lab");
     journal_lab->setStyleSheet(QStringLiteral("color: white; background: #b00020; font-weight: bold; padding: 1px 6px;"));
+    // A long notice is cut at its end, never at its start.
+    journal_lab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     journal_lab->hide();
     bar->addWidget(journal_lab, 3);
     QLabel *maker = status_label(QStringLiteral("VELDARO 레미콘출하 V.1"), "status_maker");
@@ -548,12 +551,11 @@ void TF_MAIN::FormShow()
     });
     change_log::set_author(ctx_.dbm->db(), {dam_edit->text(), ChangeAuthor::this_station()});
     // The first screen of the day, before the console takes any input.
-    start_step([this] {
-        load_orders(board_date_, QStringLiteral("YES"));
-        recount_all_vehicles(board_date_);
-        load_vehicles(QStringLiteral("YES"));
-        load_shipments(board_date_, orders->current_seq());
-    });
+    // Each on its own: a damaged table keeps only what needs it off the screen.
+    start_step([this] { load_orders(board_date_, QStringLiteral("YES")); });
+    start_step([this] { recount_all_vehicles(board_date_); });
+    start_step([this] { load_vehicles(QStringLiteral("YES")); });
+    start_step([this] { load_shipments(board_date_, orders->current_seq()); });
     load_recorder().set_board_date(board_date_);
     // Loads left in the outage journal by the last run go in now.
     if (ctx_.dbm->db().is_open()) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
                                     QDir::toNativeSeparators(good), QStringLiteral("veldaro --restore")})
             QVERIFY2(box.contains(part), qPrintable(box));
         QTRY_VERIFY(f.console->journal_lab->isVisible());
-        QVERIFY2(f.console->journal_lab->text().contains(QDir::toNativeSeparators(good)),
+        QVERIFY2(f.console->journal_lab->text().contains(QFileInfo(good).fileName()),
                  qPrintable(f.console->journal_lab->text()));
 
         // A load weighed now waits in the journal, set aside for nobody.
