@@ -721,6 +721,14 @@ LoadRecorder &TF_MAIN::load_recorder()
     return recording().recorder();
 }
 
+void TF_MAIN::add_standing_notice(const QString &text)
+{
+    if (text.isEmpty() || standing_notices_.contains(text))
+        return;
+    standing_notices_ << text;
+    show_waiting_loads(recording_ ? load_recorder().waiting() : 0);
+}
+
 void TF_MAIN::show_waiting_loads(int loads)
 {
     QStringList text;
@@ -732,6 +740,7 @@ void TF_MAIN::show_waiting_loads(int loads)
         text << QStringLiteral("데이터베이스 연결 대기: 화면의 출하예정과 차량이 최신이 아닐 수 있습니다");
     if (const int held = recording_ ? load_recorder().held_in_memory() : 0; held > 0)
         text << QStringLiteral("출하 대기 파일에 쓰지 못한 %1건은 메모리에만 있습니다: 프로그램을 끄지 마십시오").arg(held);
+    text << standing_notices_;
     journal_lab->setText(text.join(QStringLiteral(" / ")));
     journal_lab->setVisible(!text.isEmpty());
 }

@@ -66,6 +66,9 @@ public:
     // (made on first use: the data module exists only after the console).
     RecordingThread &recording();
     LoadRecorder &load_recorder();
+    // A notice that stays on the status line for the rest of the run (a
+    // file others can read, a connection that is not encrypted), said once.
+    void add_standing_notice(const QString &text);
     // Loads reported by a unit whose recording has not answered yet.
     int loads_being_written() const { return static_cast<int>(submitted_.size()); }
     // The console's statements asked and not answered yet (they run off
@@ -159,6 +162,7 @@ private:
     // Known from earlier recordings, for tickets printed during an outage.
     QHash<QString, QString> ks_marks_;
     QString database_problem_;  // why the database cannot take loads now
+    QStringList standing_notices_;
     QThread *file_check_ = nullptr;
     void check_database_file();
     bool damage_told_ = false;
