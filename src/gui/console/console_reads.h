@@ -1,4 +1,5 @@
 #pragma once
+#include "core/data/change_log.h"
 #include "core/framework/db_worker.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ public:
 
     // Any ask answered: the database is there.
     std::function<void()> answered;
+    // Who does what the console asks, named to the worker's connection
+    // with each ask: the operator at the moment of the click.
+    std::function<ChangeAuthor()> author;
 
     // `key` as DbWorker::ask; empty for a change or a lookup, which is
     // never skipped.  `own_failure`, when given, takes the failure instead.
@@ -40,9 +44,10 @@ public:
             return;
         worker->ask<R>(
             receiver, key,
-            [job = std::move(job)](const Database &db) {
+            [job = std::move(job), by = author ? author() : ChangeAuthor{}](const Database &db) {
                 if (Database::seems_away())
                     throw DbError(away_text(), true);
+                change_log::set_author(db, by);
                 return job(db);
             },
             [this, done = std::move(done)](const R &result) {

@@ -99,6 +99,7 @@ TF_MAIN::TF_MAIN(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(c
         if (away_)
             database_answers();
     };
+    reads_.author = [this] { return ChangeAuthor{dam_edit->text(), ChangeAuthor::this_station()}; };
     orders = new OrderBoard(ctx_, reads_, day, this);
     vehicles = new VehicleBoard(ctx_, reads_, day, this);
     navigation = new ConsoleNavigation(*this, ctx_);

@@ -126,8 +126,12 @@ private Q_SLOTS:
         auto f = open_console();
         OrderBoard *b = f->console->orders;
         b->suju_grid->set_cursor_row(1);
+        f->console->dam_edit->setText(QStringLiteral("배차원"));
         QTest::mouseClick(b->makam_btn, Qt::LeftButton);  // closes order 02
         f->settle();
+        // Closed off the console's thread, in the operator's name.
+        QCOMPARE(f->plant.db().scalar(QStringLiteral("select op_name from change_log where kind = 'closed'")).toString(),
+                 QStringLiteral("배차원"));
         QCOMPARE(f->column(f->suju(), "seq"), (QStringList{"01", "03"}));
         QCOMPARE(f->total(1), QStringLiteral("62"));  // closed orders still count
         QCOMPARE(f->plant.db().scalar(QStringLiteral("select v_outorder from r_suju where ilja = '2026-03-02' and seq = '02'")).toDouble(), 6.0);
