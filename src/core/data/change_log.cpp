@@ -31,6 +31,8 @@ const KindText kind_texts[] = {
     {Kind::Deleted, "deleted", "삭제"},       {Kind::Renumbered, "renumbered", "순번정리"},
     {Kind::Generated, "generated", "생성"},   {Kind::Closed, "closed", "마감"},
     {Kind::Reopened, "reopened", "재개"},     {Kind::Recalculated, "recalculated", "재계산"},
+    {Kind::LoggedIn, "login", "로그인"},      {Kind::LoggedOut, "logout", "로그아웃"},
+    {Kind::LoginFailed, "login_failed", "로그인 실패"},
 };
 
 QMutex authors_mutex;

@@ -33,6 +33,9 @@ enum class Kind {
     Closed,
     Reopened,
     Recalculated,  // the day's order figures rebuilt from the loads
+    LoggedIn,      // an operator, at the login or a change of operator
+    LoggedOut,
+    LoginFailed,   // a wrong name or password (the name as typed)
 };
 const QList<Kind> &all_kinds();
 // As stored ("recorded") and in the operator's words ("기록").
@@ -58,7 +61,7 @@ QString json_text(const std::optional<QJsonObject> &row);
 std::optional<QJsonObject> parse_json(const QString &text);
 
 struct Entry {
-    QString table;       // "cholha", "r_suju", "yu_suju", "yu_cholha", "car_code"
+    QString table;       // "cholha", "r_suju", "yu_suju", "yu_cholha", "car_code", "operators"
     QString key;         // the row's key in words
     Kind kind = Kind::Corrected;
     QString work_date;   // the order's or load's working date

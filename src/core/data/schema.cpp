@@ -165,6 +165,56 @@ const QList<Table> &tables()
          {{"work_date", "order_no", "load_time"}},
          {},
          true},
+        // The plant's operators: a role each, the password as an Argon2id
+        // hash ("사용자 관리").  On a server the office's login reads
+        // neither the hashes nor changes a row: the functions below do.
+        {"operators",
+         {{"name", "varchar(40)"}, {"role", "varchar(10)"}, {"pw_hash", "varchar(200)"},
+          {"active", "varchar(3)"}, {"made_at", "varchar(19)"}, {"made_by", "varchar(40)"}},
+         {"name"},
+         {},
+         {},
+         true},
+    };
+    return all;
+}
+
+const QList<ServerFunction> &server_functions()
+{
+    // The head of an active operator's hash (parameters and salt: no
+    // secret), the role for a proof of the password, and the one way to
+    // write an operator: for an administrator's proof, or the first of all.
+    static const QList<ServerFunction> all{
+        {"veldaro_operator_head",
+         "create function veldaro_operator_head(p_name varchar) returns varchar"
+         " language sql stable security definer set search_path = public, pg_temp as"
+         " $f$ select left(pw_hash, length(pw_hash) - strpos(reverse(pw_hash), '$')) from operators"
+         " where name = p_name and active = 'YES' $f$"},
+        {"veldaro_operator_check",
+         "create function veldaro_operator_check(p_name varchar, p_proof varchar) returns varchar"
+         " language sql stable security definer set search_path = public, pg_temp as"
+         " $f$ select role from operators where name = p_name and active = 'YES'"
+         " and coalesce(p_proof, '') <> ''"
+         " and substr(pw_hash, length(pw_hash) - strpos(reverse(pw_hash), '$') + 2) = p_proof $f$"},
+        {"veldaro_operator_write",
+         "create function veldaro_operator_write(p_by varchar, p_by_proof varchar, p_name varchar, p_role varchar,"
+         " p_hash varchar, p_active varchar, p_made_at varchar, p_made_by varchar) returns integer"
+         " language plpgsql volatile security definer set search_path = public, pg_temp as $f$"
+         " begin"
+         " lock table operators in share row exclusive mode;"
+         " if exists (select 1 from operators)"
+         " and coalesce(veldaro_operator_check(p_by, p_by_proof), '') <> '관리' then"
+         " raise exception 'veldaro: not an administrator' using errcode = '42501';"
+         " end if;"
+         " update operators set role = p_role, active = p_active,"
+         " pw_hash = case when coalesce(p_hash, '') = '' then pw_hash else p_hash end"
+         " where name = p_name;"
+         " if not found then"
+         " insert into operators (name, role, pw_hash, active, made_at, made_by)"
+         " values (p_name, p_role, p_hash, p_active, p_made_at, p_made_by);"
+         " end if;"
+         " return 1;"
+         " end $f$"},
     };
     return all;
 }
@@ -301,6 +351,15 @@ QStringList create(const Database &db, bool added_only)
                 where = QLatin1Char(' ') + cols.takeLast();
             db.exec(QStringLiteral("create index if not exists %1_ix%2 on %1 (%3)%4")
                         .arg(name).arg(++n).arg(cols.join(QStringLiteral(", ")), where));
+        }
+    }
+    if (db.is_postgres()) {
+        for (const ServerFunction &f : server_functions()) {
+            const bool there = !db.scalar(QStringLiteral("select 1 from pg_proc where proname = :n"),
+                                          {{":n", QString::fromLatin1(f.name)}})
+                                    .isNull();
+            if (!there)
+                db.exec(QString::fromUtf8(f.definition));
         }
     }
     tx.commit();

@@ -32,6 +32,14 @@ struct Table {
 
 const QList<Table> &tables();
 
+// Functions the program's own tables need on a server (PostgreSQL), made
+// where missing with the added tables.
+struct ServerFunction {
+    const char *name;
+    const char *definition;  // "create function ..."
+};
+const QList<ServerFunction> &server_functions();
+
 // The most characters a text column keeps (its varchar(N)); every box whose
 // text is stored there takes no more.  Throws std::invalid_argument for a
 // column that is not in the schema or not text.
