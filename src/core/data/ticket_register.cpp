@@ -79,6 +79,18 @@ QString fitted(const char *column, const QString &text)
 }
 }
 
+session::Right right_of_path(const QString &path)
+{
+    using session::Right;
+    if (path.startsWith(QLatin1String("editor")))
+        return Right::EditorEntry;
+    if (path == QLatin1String("hand"))
+        return Right::HandTicket;
+    if (path.startsWith(QLatin1String("auto")))
+        return Right::AutoBook;
+    return Right::Reprint;  // the console's ticket of a load, and its reprint
+}
+
 Registered record(const Database &db, const ChangeAuthor &author, const TicketData &t, const QString &output,
                   const QDateTime &when, const TicketJson &make_json, QJsonObject *json_out)
 {

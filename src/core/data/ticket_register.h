@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data/change_log.h"
+#include "core/data/session.h"
 #include "core/data/ticket_data.h"
 
 #include <QDateTime>
@@ -18,6 +19,9 @@ namespace ticket_register {
 
 // The print paths in the operator's words ("재발행").
 QString path_words(const QString &path);
+// The right a print of the path needs (the console's ticket and reprint,
+// the shipment editor's, the hand ticket, the auto ticket book's).
+session::Right right_of_path(const QString &path);
 const QStringList &paths();
 
 // True when the ticket's load was registered before (the hand ticket

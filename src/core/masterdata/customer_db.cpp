@@ -1,4 +1,5 @@
 #include "core/masterdata/customer_db.h"
+#include "core/data/session.h"
 #include "core/masterdata/master_db.h"
 #include "core/masterdata/text_pad.h"
 
@@ -40,6 +41,7 @@ QString customer_kawn_sa(const Database &db, const QString &grcd)
 std::optional<QString> add_customer(const Database &db, const QString &letter, const QString &digits,
                                     const QString &name, bool renumber)
 {
+    session::require(db, session::Right::MasterData);
     std::optional<QString> stored;
     in_numbering_transaction(db, [&] {
         stored.reset();

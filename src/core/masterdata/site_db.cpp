@@ -1,4 +1,5 @@
 #include "core/masterdata/site_db.h"
+#include "core/data/session.h"
 #include "core/masterdata/customer_db.h"
 #include "core/masterdata/master_db.h"
 #include "core/masterdata/text_pad.h"
@@ -39,6 +40,7 @@ bool site_exists(const Database &db, const QString &grcd, const QString &code)
 
 std::optional<QString> add_site(const Database &db, const NewSite &s, bool renumber)
 {
+    session::require(db, session::Right::MasterData);
     std::optional<QString> stored;
     in_numbering_transaction(db, [&] {
         stored.reset();

@@ -1,4 +1,5 @@
 #include "core/masterdata/spec_db.h"
+#include "core/data/session.h"
 
 #include <QSqlQuery>
 #include "core/masterdata/master_db.h"
@@ -29,6 +30,7 @@ bool spec_exists(const Database &db, const QString &remi_code)
 bool add_spec(const Database &db, const QString &remi_code, const QString &standard,
               const QString &rul_ks, const QString &ilja)
 {
+    session::require(db, session::Right::MasterData);
     return insert_new_row([&] { return spec_exists(db, remi_code); }, [&] {
         db.exec(QStringLiteral("insert into r_size (remi_code, standard, rul_ks, ilja, gubun)"
                                " values (:n1, :n2, :n3, :n4, :n5)"),

@@ -1,4 +1,5 @@
 #include "core/masterdata/vehicle_db.h"
+#include "core/data/session.h"
 #include "core/masterdata/master_db.h"
 
 #include <QSqlQuery>
@@ -39,6 +40,7 @@ Params vehicle_params(const Vehicle &v)
 
 bool add_vehicle(const Database &db, const Vehicle &v)
 {
+    session::require(db, session::Right::MasterData);
     return insert_new_row([&] { return vehicle_exists(db, v.code); }, [&] {
         db.exec(QStringLiteral("insert into car_code (saup, code, name, m3, wight, carco, company, gubun,"
                                " scode, sudang, c_bool, c_otime, c_msum, c_dsum, c_state)"
@@ -50,6 +52,7 @@ bool add_vehicle(const Database &db, const Vehicle &v)
 
 void update_vehicle(const Database &db, const Vehicle &v)
 {
+    session::require(db, session::Right::MasterData);
     db.exec(QStringLiteral("update car_code set name = :name, company = :company, m3 = :m3, wight = :wight,"
                            " carco = :carco, gubun = :gubun, scode = :scode, sudang = :sudang,"
                            " c_bool = :c_bool where code = :code"),
@@ -58,5 +61,6 @@ void update_vehicle(const Database &db, const Vehicle &v)
 
 void delete_vehicle(const Database &db, const QString &code)
 {
+    session::require(db, session::Right::MasterData);
     db.exec(QStringLiteral("delete from car_code where code = :c"), {{":c", code}});
 }

@@ -1,4 +1,5 @@
 #include "core/masterdata/vehicle_queries.h"
+#include "core/data/session.h"
 #include "core/framework/database.h"
 #include "core/data/change_log.h"
 
@@ -54,6 +55,7 @@ QSqlQuery vehicles(const Database &db, const QString &state)
 
 void recount_all_vehicles(const Database &db, const QString &date)
 {
+    session::require(db, session::Right::Console);
     const QString month = date.left(8);
     Transaction tx(db);
     // Every vehicle locked first, in a statement of its own, so the counts
@@ -110,6 +112,7 @@ QList<Trip> vehicle_trips(const Database &db, const QString &vehicle_code, const
 
 void toggle_service(const Database &db, const QString &vehicle_code, const QString &current_state)
 {
+    session::require(db, session::Right::Console);
     const QString next = current_state == QLatin1String("YES") ? QStringLiteral("NO") : QStringLiteral("YES");
     Transaction tx(db);
     const QMap<QString, QJsonObject> before = vehicle_rows(db, vehicle_code);
@@ -121,6 +124,7 @@ void toggle_service(const Database &db, const QString &vehicle_code, const QStri
 
 void put_all_in_service(const Database &db)
 {
+    session::require(db, session::Right::Console);
     Transaction tx(db);
     const QMap<QString, QJsonObject> before = vehicle_rows(db);
     db.exec(QStringLiteral("update car_code set c_state = 'YES'"));

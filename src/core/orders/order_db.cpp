@@ -1,4 +1,5 @@
 #include "core/orders/order_db.h"
+#include "core/data/session.h"
 #include "core/data/change_log.h"
 #include "core/data/number_fields.h"
 #include "core/framework/guarded.h"
@@ -125,6 +126,7 @@ void insert_row(const Database &db, const OrderEntry &o)
 
 QString insert_order(const Database &db, const OrderEntry &o)
 {
+    session::require(db, session::Right::OrderEntry);
     QString stored;
     in_numbering_transaction(db, [&] {
         OrderEntry row = o;
@@ -145,6 +147,7 @@ QString insert_order(const Database &db, const OrderEntry &o)
 
 bool update_order(const Database &db, const OrderEntry &o)
 {
+    session::require(db, session::Right::OrderEntry);
     Transaction tx(db);
     // Locked before the shipped quantity is read: a load being recorded
     // either is in it or waits until this update is committed.
@@ -175,6 +178,7 @@ bool update_order(const Database &db, const OrderEntry &o)
 
 DeleteOutcome delete_order(const Database &db, const QString &date, const QString &seq)
 {
+    session::require(db, session::Right::DeleteOrder);
     DeleteOutcome out;
     Transaction tx(db);
     // Locked before the loads are counted: a load recorded at the same

@@ -1,4 +1,5 @@
 #include "core/orders/order_queries.h"
+#include "core/data/session.h"
 #include "core/data/change_log.h"
 #include "core/orders/order_lock.h"
 #include <QJsonObject>
@@ -56,6 +57,7 @@ QSqlQuery shipments_of_order(const Database &db, const QString &date, const QStr
 void set_order_state(const Database &db, const QString &date, const QString &seq,
                      const QString &state)
 {
+    session::require(db, session::Right::CloseOrder);
     Transaction tx(db);
     if (!order_lock::lock(db, date, seq))
         return;
@@ -85,6 +87,7 @@ QMap<QString, QJsonObject> day_rows(const Database &db, const QString &date)
 
 void recalculate_day(const Database &db, const QString &date)
 {
+    session::require(db, session::Right::Console);
     // One statement for the whole day: every order gets the sum and count
     // of its loads (returned loads count like any other).
     Transaction tx(db);

@@ -1,4 +1,5 @@
 #include "core/shipments/shipment_edit_db.h"
+#include "core/data/session.h"
 #include "core/data/change_log.h"
 #include "core/data/number_fields.h"
 #include "core/masterdata/vehicle_queries.h"
@@ -368,6 +369,8 @@ std::optional<SaveResult> save_locked(const Database &db, const SaveRequest &req
             throw ActionError(QStringLiteral("%1 시간에 다른 출하 자료가 기록되었습니다.\n"
                                              "아무것도 저장하지 않았습니다. 다시 저장하십시오.")
                                   .arg(s.o_otime));
+        // Replacing another load deletes it.
+        session::require(db, session::Right::DeleteLoad);
         const Shipment occ = remove_row(db, occupying.first());
         record.removed(occ, Kind::Replaced);
         record.set_order_kind(occ.o_scode, Kind::Replaced);
@@ -431,6 +434,7 @@ std::optional<SaveResult> save_locked(const Database &db, const SaveRequest &req
 
 SaveResult save(const Database &db, const SaveRequest &req)
 {
+    session::require(db, session::Right::EditorEntry);
     // The load's figures as the editor's fields take them, quantity and
     // mortar together in o_outorder.
     typed_number::required(req.shipment.o_moltal, number_fields::load_mortar());
@@ -460,6 +464,7 @@ SaveResult save(const Database &db, const SaveRequest &req)
 
 void delete_shipment(const Database &db, const Shipment &row, const QString &board_date)
 {
+    session::require(db, session::Right::DeleteLoad);
     Transaction tx(db);
     if (!order_lock::lock(db, row.o_fdate, row.o_scode))
         throw order_gone(row.o_fdate, row.o_scode);

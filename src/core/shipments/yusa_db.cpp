@@ -1,4 +1,5 @@
 #include "core/shipments/yusa_db.h"
+#include "core/data/session.h"
 #include "core/data/change_log.h"
 #include "core/data/number_fields.h"
 #include "core/masterdata/master_db.h"
@@ -168,6 +169,7 @@ std::optional<YusaOrder> find_order(const Database &db, const QString &date, con
 
 void insert_order(const Database &db, const YusaOrder &order)
 {
+    session::require(db, session::Right::AutoBook);
     Transaction t(db);
     insert_order_row(db, order);
     t.commit();
@@ -187,6 +189,7 @@ void insert_order_row(const Database &db, const YusaOrder &order)
 
 NewOrder insert_new_order(const Database &db, const YusaOrder &order)
 {
+    session::require(db, session::Right::AutoBook);
     bool ok = false;
     const long long proposed = order.seq.trimmed().toLongLong(&ok);
     if (!ok || proposed < 1)
@@ -203,6 +206,7 @@ NewOrder insert_new_order(const Database &db, const YusaOrder &order)
 
 bool update_order(const Database &db, const YusaOrder &order)
 {
+    session::require(db, session::Right::AutoBook);
     Transaction t(db);
     if (!lock_order(db, order.date, order.seq))
         return false;
@@ -219,6 +223,7 @@ bool update_order(const Database &db, const YusaOrder &order)
 
 void delete_order(const Database &db, const QString &date, const QString &seq)
 {
+    session::require(db, session::Right::DeleteOrder);
     Transaction t(db);
     if (!lock_order(db, date, seq))
         return;
@@ -269,6 +274,7 @@ void check_typed(const YusaLoad &load)
 
 void insert_load(const Database &db, const QString &date, const QString &order_seq, const YusaLoad &load)
 {
+    session::require(db, session::Right::AutoBook);
     check_typed(load);
     Transaction t(db);
     insert_load_row(db, date, order_seq, load);
@@ -279,6 +285,7 @@ void insert_load(const Database &db, const QString &date, const QString &order_s
 
 void update_load(const Database &db, const QString &date, const QString &order_seq, const YusaLoad &load)
 {
+    session::require(db, session::Right::AutoBook);
     check_typed(load);
     Transaction t(db);
     lock_order(db, date, order_seq);
@@ -294,6 +301,7 @@ void update_load(const Database &db, const QString &date, const QString &order_s
 
 void delete_load(const Database &db, const QString &date, const QString &order_seq, const QString &seq)
 {
+    session::require(db, session::Right::DeleteLoad);
     Transaction t(db);
     // After a generation running on another PC, not in the middle of it.
     lock_order(db, date, order_seq);
@@ -317,6 +325,7 @@ QStringList vehicles_in_service(const Database &db)
 QList<GeneratedLoad> generate(const Database &db, const QString &date, const QString &order_seq,
                               QRandomGenerator &random)
 {
+    session::require(db, session::Right::AutoBook);
     Transaction t(db);
     // Two PCs generating the same order's loads take turns; each reads the
     // order as saved when its turn comes.

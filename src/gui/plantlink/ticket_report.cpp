@@ -2,6 +2,7 @@
 #include <utility>
 #include "core/data/data_module.h"
 #include "core/data/change_log.h"
+#include "core/data/session.h"
 #include "core/data/ticket_register.h"
 #include "core/plantlink/ticket_json.h"
 #include "core/framework/database.h"
@@ -55,6 +56,11 @@ TF_QR_SONGJANG::TF_QR_SONGJANG(TF_DBMDL &dbm, Prompter &prompter, const Clock &c
 
 bool TF_QR_SONGJANG::print_ticket()
 {
+    // Nothing printed for an operator who may not print this ticket.
+    if (!guarded(*prompter_, box_parent(), [this] {
+            session::require(dbm_.db(), ticket_register::right_of_path(dbm_.ticket_data.origin.path));
+        }))
+        return false;
     const PlantSettings &s = dbm_.settings;
     const std::optional<double> top = margin_mm(s.top_margin);
     if (!top) {
