@@ -1,5 +1,6 @@
 #include "core/data/data_module.h"
 #include "core/data/schema.h"
+#include "core/framework/owner_files.h"
 #include "core/framework/profile_file.h"
 
 #include <QDir>
@@ -60,8 +61,14 @@ void TF_DBMDL::connect_database()
 {
     if (remi_db.is_open())
         return;
-    if (connection_.embedded() && connection_.sqlite_file != QLatin1String(":memory:"))
-        QDir().mkpath(QFileInfo(connection_.sqlite_file).absolutePath());
+    if (connection_.embedded() && connection_.sqlite_file != QLatin1String(":memory:")) {
+        const QString &file = connection_.sqlite_file;
+        owner_files::make_folder(QFileInfo(file).absolutePath());
+        // SQLite would make a new file readable by all (0644); an empty one
+        // is a new database to it, and its -wal and -shm files take its mode.
+        if (!QFileInfo::exists(file))
+            owner_files::create_empty(file);
+    }
     remi_db.ensure_open();
     if (connection_.embedded()) {
         remi_db.query(QStringLiteral("pragma journal_mode=wal"));

@@ -205,7 +205,7 @@ void TF_MAIN::file_damaged(const QString &detail)
         return;
     damage_told_ = true;
     const QString file = ctx_.dbm->connection_settings().sqlite_file;
-    const QString folder = backup::folder_setting(ctx_.dbm->settings_path(), file);
+    const backup::Folder folder = backup::folder_setting(ctx_.dbm->settings_path(), file);
     // Finding the newest backup that can be put back reads the backups.
     damage_notice_ = QThread::create([this, file, folder, detail] {
         const backup::DamageNotice notice = backup::damage_notice(file, folder, detail);
