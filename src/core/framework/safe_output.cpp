@@ -85,19 +85,20 @@ bool is_link(int dir, const QByteArray &name)
 // an interrupted write left; anything else there is not ours to remove.
 int create_part(int dir, const QByteArray &part, const QString &part_path)
 {
-    for (int attempt = 0;; ++attempt) {
-        const int fd = ::openat(dir, part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-        struct stat st;
-        if (::fstatat(dir, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // gone meanwhile
+    const auto create = [&] {
+        return ::openat(dir, part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    };
+    const int fd = create();
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    struct stat st;
+    if (::fstatat(dir, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode))
             throw link_refused(part_path);
-        if (attempt > 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-            || ::unlinkat(dir, part.constData(), 0) != 0)
-            throw failed(part_path, QStringLiteral("이미 있는 파일"));
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlinkat(dir, part.constData(), 0);
     }
+    return create();
 }
 
 bool write_all(int fd, const QByteArray &bytes)
