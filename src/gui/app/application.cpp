@@ -265,8 +265,9 @@ int run_application(int argc, char **argv)
     const PrintSettings printing = PrintSettings::load(options.settings_path);
     ReportOutput reports(printing.pdf_folder);
     ctx.reports = &reports;
-    auto qr_songjang = std::make_unique<TF_QR_SONGJANG>(*dbm, prompter, clock, reports,
-                                                        printing.ticket_copy_folder);
+    auto qr_songjang = std::make_unique<TF_QR_SONGJANG>(
+        *dbm, prompter, clock, reports, printing.ticket_copy_folder,
+        printing.ticket_copies_group ? safe_output::Readers::Group : safe_output::Readers::Owner);
     ctx.qr_songjang = qr_songjang.get();
     auto handprint = std::make_unique<TF_HANDPRINT>(ctx);
     ctx.handprint = handprint.get();
