@@ -43,10 +43,12 @@ void note_transport(const QSqlDatabase &db)
     const QString host = unencrypted_remote_host(db);
     if (host.isEmpty())
         return;
-    const QMutexLocker lock(&unencrypted_mutex);
-    if (unencrypted.contains(host))
-        return;
-    unencrypted << host;
+    {
+        const QMutexLocker lock(&unencrypted_mutex);
+        if (unencrypted.contains(host))
+            return;
+        unencrypted << host;
+    }
     qCWarning(lc_db).noquote() << "the connection to" << host
                                << "is not encrypted: passwords and data cross the network in the clear";
 }

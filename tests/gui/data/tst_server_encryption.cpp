@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,17 +36,7 @@ class TestServerEncryption : public QObject {
     bool started = false;
     bool tls = false;
 
-    static QString script() { return qEnvironmentVariable("VELDARO_SCRIPTS_DIR") + QStringLiteral("/pg-tls.sh"); }
-
-    static int run(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(script(), args);
-        if (!p.waitForFinished(120000))
-            return -1;
-        return p.exitCode();
-    }
+    static int run(const QStringList &args) { return run_script(QStringLiteral("pg-tls.sh"), args); }
 
     // A port nobody listens on at the address.
     int free_port() const
@@ -98,11 +87,9 @@ class TestServerEncryption : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(QStringLiteral("/usr/lib/postgresql/15/bin/initdb")))
-            QSKIP("the PostgreSQL programs are not installed");
         QVERIFY(home.isValid());
-        // The server runs as the postgres user when the test is root.
-        QFile::setPermissions(home.path(), QFile::permissions(home.path()) | QFile::ExeOther | QFile::ExeGroup);
+        if (!ready_for_test_servers(home.path()))
+            QSKIP("the PostgreSQL programs are not installed");
         port = free_port();
         QVERIFY(port > 0);
         server_dir = home.filePath(QStringLiteral("server"));
