@@ -2,6 +2,7 @@
 #include "core/data/schema.h"
 #include "core/framework/owner_files.h"
 #include "core/framework/profile_file.h"
+#include "core/framework/support_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +41,13 @@ void TF_DBMDL::configure_connection()
     // A name of its own lets tests run several data modules side by side.
     const QString name = connection_.alias + QLatin1Char('-')
                          + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    remi_db = Database(name);
+    // Refused settings make no connection at all: every statement fails as
+    // an unreachable database, the login and --create-schema say why.
+    if (!connection_.refusal.isEmpty()) {
+        qCWarning(lc_db).noquote() << connection_.refusal;
+        return;
+    }
     if (connection_.embedded()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(connection_.sqlite_file);
@@ -54,13 +62,14 @@ void TF_DBMDL::configure_connection()
         db.setPort(connection_.port);
         db.setConnectOptions(connection_.server_options());
     }
-    remi_db = Database(name);
 }
 
 void TF_DBMDL::connect_database()
 {
     if (remi_db.is_open())
         return;
+    if (!connection_.refusal.isEmpty())
+        throw DbError(connection_.refusal, true);
     if (connection_.embedded() && connection_.sqlite_file != QLatin1String(":memory:")) {
         const QString &file = connection_.sqlite_file;
         owner_files::make_folder(QFileInfo(file).absolutePath());

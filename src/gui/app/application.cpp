@@ -117,6 +117,10 @@ int restore_command(const Options &o)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const ConnectionSettings connection = ConnectionSettings::load(o.connection_path);
+    if (!connection.refusal.isEmpty()) {
+        err << connection.refusal << Qt::endl;
+        return 1;
+    }
     if (!connection.embedded()) {
         err << "--restore puts back a backup of the embedded database; the server's is restored with pg_restore"
             << Qt::endl;
@@ -156,6 +160,8 @@ bool prepare_database(const Options &o, const ConnectionSettings &connection, co
             err << "demo settings written to " << o.settings_path << Qt::endl;
         TF_DBMDL dbm(o.settings_path, connection);
         dbm.connect_database();
+        for (const QString &host : Database::unencrypted_servers())
+            err << ConnectionSettings::unencrypted_notice(host) << Qt::endl;
         const QStringList made = schema::create_missing(dbm.db());
         if (!made.isEmpty())
             err << "tables created: " << made.join(QStringLiteral(", ")) << Qt::endl;
@@ -236,7 +242,7 @@ int run_application(int argc, char **argv)
     std::unique_ptr<DailyBackup> daily;
     std::unique_ptr<QThread> morning_backup;
     QString morning_failure;
-    if (connection.embedded() && connection.sqlite_file != QLatin1String(":memory:")) {
+    if (connection.embedded() && connection.refusal.isEmpty() && connection.sqlite_file != QLatin1String(":memory:")) {
         // A folder setting refused is said as a failed backup is.
         daily = std::make_unique<DailyBackup>(connection.sqlite_file,
                                               backup::folder_setting(options.settings_path, connection.sqlite_file));
