@@ -15,8 +15,9 @@ if [ "${1:-}" = "--tests" ]; then
   # dpkg-dev, appstream, desktop-file-utils: the package, its menu entry and metadata checked.
   # python3-jsonschema: the tickets' data files are checked against their schema.
   # unzip: the tests read the saved workbooks back.
+  # openssl: the certificates of the test server with TLS.
   packages+=(postgresql socat poppler-utils cups-daemon cups-client ccache dpkg-dev appstream desktop-file-utils
-             python3-jsonschema unzip)
+             python3-jsonschema unzip openssl)
 fi
 
 missing=()

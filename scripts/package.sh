@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package build/package/veldaro_<version>_<arch>.deb with CPack.
+# Makes the Debian package build/package/veldaro_<version>_<arch>.deb with CPack
+# (or into the folder given: scripts/package.sh DIR), and prints its path.
 # Uses build/ as scripts/test.sh left it (nothing is compiled again); without
 # it, configures build/ and compiles only what the package holds.
 set -euo pipefail
@@ -12,6 +13,10 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 ninja -C "$build" veldaro batch_simulator
-rm -rf "$build/package"
-(cd "$build" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
-ls "$build"/package/*.deb
+out="${1:-}"
+if [ -z "$out" ]; then
+  out="$build/package"
+  rm -rf "$out"
+fi
+(cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$out" -D CPACK_OUTPUT_FILE_PREFIX="$out" >/dev/null)
+ls "$out"/*.deb

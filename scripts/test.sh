@@ -11,7 +11,8 @@ cupsdir="$(mktemp -d /tmp/veldaro-cups.XXXXXX)"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 installed=""
-trap '"$root/scripts/pg-cluster.sh" stop "$pgdir"; "$root/scripts/cups-queue.sh" stop "$cupsdir"; [ -z "$installed" ] || $sudo dpkg -r veldaro >/dev/null' EXIT
+loose=""
+trap '"$root/scripts/pg-cluster.sh" stop "$pgdir"; "$root/scripts/cups-queue.sh" stop "$cupsdir"; [ -z "$installed" ] || $sudo dpkg -r veldaro >/dev/null; [ -z "$loose" ] || rm -rf "$loose"' EXIT
 "$root/scripts/pg-cluster.sh" start "$pgdir"
 
 # Both configurations compile the core with the same flags: ccache builds
@@ -55,6 +56,16 @@ if [ $# -eq 0 ]; then
   desktop-file-validate "$root/resources/desktop/kr.vorn.veldaro.desktop"
   appstreamcli validate --no-net --explain "$root/resources/desktop/kr.vorn.veldaro.metainfo.xml"
   deb="$("$root/scripts/package.sh" | tail -1)"
+  # Its modes are its own: folders and programs 0755, the rest 0644 (nothing
+  # group- or world-writable), the same when built under umask 000.
+  modes() { dpkg-deb -c "$1" | awk '{ print $1, $6 }'; }
+  odd="$(modes "$deb" | grep -Ev '^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--) ' || true)"
+  [ -z "$odd" ] || { printf 'the package has other modes than 0755 and 0644:\n%s\n' "$odd" >&2; exit 1; }
+  loose="$(mktemp -d /tmp/veldaro-umask.XXXXXX)"
+  loose_deb="$(umask 000 && "$root/scripts/package.sh" "$loose" | tail -1)"
+  diff <(modes "$deb") <(modes "$loose_deb") >&2 || { echo "built under umask 000 the package has other modes" >&2; exit 1; }
+  rm -rf "$loose"
+  loose=""
   installed=1
   $sudo dpkg -i "$deb" >/dev/null
   /usr/bin/veldaro --version

@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 QString env(const char *name)
@@ -20,9 +24,78 @@ QString text_of(const QVariant &v)
     return v.toString();
 }
 
-QString without_spaces(QString list)
+// A value as given, and where: a key of the file or an environment variable.
+struct Given {
+    QString value;
+    QString where;
+};
+
+const QStringList file_keys{QStringLiteral("driver"),   QStringLiteral("alias"), QStringLiteral("database"),
+                            QStringLiteral("user"),     QStringLiteral("password"), QStringLiteral("host"),
+                            QStringLiteral("port"),     QStringLiteral("sslmode"), QStringLiteral("sslrootcert"),
+                            QStringLiteral("file")};
+
+// The variable over each key; those marked override also when set empty.
+struct Variable {
+    const char *key;
+    const char *name;
+    bool when_empty;
+};
+const Variable variables[] = {
+    {"driver", "VELDARO_DB_DRIVER", false}, {"file", "VELDARO_DB_FILE", false},
+    {"database", "VELDARO_DB_NAME", false}, {"user", "VELDARO_DB_USER", false},
+    {"password", "VELDARO_DB_PASSWORD", true}, {"host", "VELDARO_DB_HOST", false},
+    {"port", "VELDARO_DB_PORT", false}, {"sslmode", "VELDARO_DB_SSLMODE", true},
+    {"sslrootcert", "VELDARO_DB_SSLROOTCERT", true},
+};
+
+const QStringList sslmodes{QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
+                           QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+// A comma list's items, the blanks around each taken off.
+QStringList items(const QString &list)
 {
-    return list.remove(QLatin1Char(' '));
+    QStringList out = list.split(QLatin1Char(','));
+    for (QString &item : out)
+        item = item.trimmed();
+    return out;
+}
+
+// Nothing that libpq's option string (or Qt, which turns every ";" of it
+// into a blank) would read as more than the one value.
+bool one_value(const QString &text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return !ch.isPrint() || ch == QLatin1Char(';'); });
+}
+
+bool host_name(const QString &host)
+{
+    return !host.isEmpty() && one_value(host) && std::none_of(host.cbegin(), host.cend(), [](QChar ch) {
+        return ch.isSpace() || QStringLiteral("='\"\\").contains(ch);
+    });
+}
+
+// "5432" or "5432,5433": each a port number; nothing when any is not.
+std::optional<QList<int>> port_numbers(const QString &list)
+{
+    QList<int> ports;
+    for (const QString &item : items(list)) {
+        const bool digits = !item.isEmpty() && item.size() <= 5
+                            && std::all_of(item.cbegin(), item.cend(), [](QChar ch) { return ch.isDigit() && ch.unicode() < 128; });
+        const int port = digits ? item.toInt() : 0;
+        if (port < 1 || port > 65535)
+            return std::nullopt;
+        ports << port;
+    }
+    return ports;
+}
+
+// A value between single quotes as libpq's option string reads it.
+QString quoted(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 }
 
@@ -42,6 +115,8 @@ QString ConnectionSettings::server_options() const
         o += QStringLiteral(";target_session_attrs=read-write");
     if (!sslmode.isEmpty())
         o += QStringLiteral(";sslmode=") + sslmode;
+    if (!sslrootcert.isEmpty())
+        o += QStringLiteral(";sslrootcert=") + quoted(sslrootcert);
     return o;
 }
 
@@ -75,52 +150,92 @@ QString ConnectionSettings::default_sqlite_file()
     return QDir(dir).filePath(QStringLiteral("vorn/dodaviv/rc_db.sqlite"));
 }
 
+QString ConnectionSettings::unencrypted_notice(const QString &host)
+{
+    return QStringLiteral("데이터베이스 서버(%1) 연결이 암호화되지 않았습니다: 암호와 자료가 네트워크에 그대로 보입니다"
+                          " (Connection.ini에 sslmode=verify-full과 sslrootcert를 쓰십시오)")
+        .arg(host);
+}
+
 ConnectionSettings ConnectionSettings::load(const QString &path)
 {
-    ConnectionSettings c;
-    c.sqlite_file = default_sqlite_file();
+    QStringList problems;
+    QMap<QString, Given> given;
     if (QFileInfo::exists(path)) {
         QSettings f(path, QSettings::IniFormat);
         f.beginGroup(QStringLiteral("connection"));
-        const QString driver = f.value(QStringLiteral("driver")).toString().toLower();
-        if (driver == QLatin1String("postgres") || driver == QLatin1String("postgresql"))
-            c.driver = Driver::Postgres;
-        c.alias = f.value(QStringLiteral("alias"), c.alias).toString();
-        c.database = f.value(QStringLiteral("database"), c.database).toString();
-        c.user = f.value(QStringLiteral("user")).toString();
-        c.password = text_of(f.value(QStringLiteral("password")));
-        c.host = without_spaces(text_of(f.value(QStringLiteral("host"))));
-        const QString port = without_spaces(text_of(f.value(QStringLiteral("port"))));
-        if (port.contains(QLatin1Char(',')))
-            c.ports = port;
-        if (!port.isEmpty())
-            c.port = port.section(QLatin1Char(','), 0, 0).toInt();
-        c.sslmode = f.value(QStringLiteral("sslmode")).toString().trimmed();
-        c.sqlite_file = f.value(QStringLiteral("file"), c.sqlite_file).toString();
+        for (const QString &key : f.childKeys()) {
+            const QString where = QStringLiteral("%1의 %2").arg(QDir::toNativeSeparators(path), key);
+            // A misspelt key would quietly be left out (sslmode among them);
+            // its value is not repeated, it may be the password.
+            if (!file_keys.contains(key))
+                problems << QStringLiteral("%1: 모르는 키입니다 (쓸 수 있는 키: %2)").arg(where, file_keys.join(QStringLiteral(", ")));
+            else
+                given.insert(key, {text_of(f.value(key)), where});
+        }
     }
-    const QString driver = env("VELDARO_DB_DRIVER").toLower();
-    if (driver == QLatin1String("sqlite"))
-        c.driver = Driver::Sqlite;
-    else if (driver.startsWith(QLatin1String("postgres")))
-        c.driver = Driver::Postgres;
-    else if (!env("VELDARO_DB_HOST").isEmpty())
-        c.driver = Driver::Postgres;
-    if (!env("VELDARO_DB_FILE").isEmpty())
-        c.sqlite_file = env("VELDARO_DB_FILE");
-    if (!env("VELDARO_DB_NAME").isEmpty())
-        c.database = env("VELDARO_DB_NAME");
-    if (!env("VELDARO_DB_USER").isEmpty())
-        c.user = env("VELDARO_DB_USER");
-    if (qEnvironmentVariableIsSet("VELDARO_DB_PASSWORD"))
-        c.password = env("VELDARO_DB_PASSWORD");
-    if (!env("VELDARO_DB_HOST").isEmpty())
-        c.host = env("VELDARO_DB_HOST");
-    if (!env("VELDARO_DB_PORT").isEmpty()) {
-        const QString port = without_spaces(env("VELDARO_DB_PORT"));
-        c.ports = port.contains(QLatin1Char(',')) ? port : QString();
-        c.port = port.section(QLatin1Char(','), 0, 0).toInt();
+    for (const Variable &v : variables) {
+        const QString value = env(v.name);
+        if (v.when_empty ? qEnvironmentVariableIsSet(v.name) : !value.isEmpty())
+            given.insert(QLatin1String(v.key), {value, QStringLiteral("환경 변수 %1").arg(QLatin1String(v.name))});
     }
-    if (qEnvironmentVariableIsSet("VELDARO_DB_SSLMODE"))
-        c.sslmode = env("VELDARO_DB_SSLMODE").trimmed();
+    const auto value = [&](const char *key) { return given.value(QLatin1String(key)).value.trimmed(); };
+    const auto refuse = [&](const char *key, const QString &takes) {
+        const Given &g = given[QLatin1String(key)];
+        problems << QStringLiteral("%1 \"%2\": %3").arg(g.where, g.value, takes);
+    };
+
+    ConnectionSettings c;
+    const QString driver = value("driver").toLower();
+    if (driver == QLatin1String("postgres") || driver == QLatin1String("postgresql"))
+        c.driver = Driver::Postgres;
+    else if (!driver.isEmpty() && driver != QLatin1String("sqlite"))
+        refuse("driver", QStringLiteral("sqlite 또는 postgres여야 합니다"));
+    // A server named in the environment is a server to use.
+    else if (env("VELDARO_DB_DRIVER").isEmpty() && !env("VELDARO_DB_HOST").isEmpty())
+        c.driver = Driver::Postgres;
+    if (!value("alias").isEmpty())
+        c.alias = value("alias");
+    if (!value("database").isEmpty())
+        c.database = value("database");
+    c.user = given.value(QStringLiteral("user")).value;
+    c.password = given.value(QStringLiteral("password")).value;
+    c.sqlite_file = value("file").isEmpty() ? default_sqlite_file() : value("file");
+
+    const QStringList hosts = items(value("host"));
+    if (!value("host").isEmpty()) {
+        if (std::all_of(hosts.cbegin(), hosts.cend(), host_name))
+            c.host = hosts.join(QLatin1Char(','));
+        else
+            refuse("host", QStringLiteral("서버 이름, IP 주소 또는 소켓 폴더여야 합니다 (서버가 여럿이면 쉼표로 나누고,"
+                                          " 빈칸, =, 따옴표, 역슬래시, ; 없이)"));
+    }
+    if (!value("port").isEmpty()) {
+        const std::optional<QList<int>> ports = port_numbers(value("port"));
+        if (!ports) {
+            refuse("port", QStringLiteral("1에서 65535 사이의 숫자여야 합니다 (서버마다 다르면 쉼표로 나누어 하나씩)"));
+        } else if (ports->size() > 1 && ports->size() != hosts.size()) {
+            refuse("port", QStringLiteral("포트가 %1개인데 서버(host)는 %2개입니다: 포트 하나, 또는 서버마다 하나씩 쓰십시오")
+                               .arg(ports->size())
+                               .arg(hosts.size()));
+        } else {
+            c.port = ports->first();
+            if (ports->size() > 1)
+                c.ports = items(value("port")).join(QLatin1Char(','));
+        }
+    }
+    const QString sslmode = value("sslmode").toLower();
+    if (sslmode.isEmpty() || sslmodes.contains(sslmode))
+        c.sslmode = sslmode;
+    else
+        refuse("sslmode", QStringLiteral("%1 중 하나여야 합니다").arg(sslmodes.join(QStringLiteral(", "))));
+    const QString root = value("sslrootcert");
+    if (root.isEmpty() || (QDir::isAbsolutePath(root) && one_value(root)))
+        c.sslrootcert = root;
+    else
+        refuse("sslrootcert", QStringLiteral("루트 인증서 파일의 절대 경로여야 합니다 (; 와 제어 문자 없이)"));
+
+    if (!problems.isEmpty())
+        c.refusal = QStringLiteral("연결 설정을 쓸 수 없어 데이터베이스에 연결하지 않았습니다.\n") + problems.join(QLatin1Char('\n'));
     return c;
 }

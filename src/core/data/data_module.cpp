@@ -1,6 +1,8 @@
 #include "core/data/data_module.h"
 #include "core/data/schema.h"
+#include "core/framework/owner_files.h"
 #include "core/framework/profile_file.h"
+#include "core/framework/support_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +41,13 @@ void TF_DBMDL::configure_connection()
     // A name of its own lets tests run several data modules side by side.
     const QString name = connection_.alias + QLatin1Char('-')
                          + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    remi_db = Database(name);
+    // Refused settings make no connection at all: every statement fails as
+    // an unreachable database, the login and --create-schema say why.
+    if (!connection_.refusal.isEmpty()) {
+        qCWarning(lc_db).noquote() << connection_.refusal;
+        return;
+    }
     if (connection_.embedded()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(connection_.sqlite_file);
@@ -53,15 +62,22 @@ void TF_DBMDL::configure_connection()
         db.setPort(connection_.port);
         db.setConnectOptions(connection_.server_options());
     }
-    remi_db = Database(name);
 }
 
 void TF_DBMDL::connect_database()
 {
     if (remi_db.is_open())
         return;
-    if (connection_.embedded() && connection_.sqlite_file != QLatin1String(":memory:"))
-        QDir().mkpath(QFileInfo(connection_.sqlite_file).absolutePath());
+    if (!connection_.refusal.isEmpty())
+        throw DbError(connection_.refusal, true);
+    if (connection_.embedded() && connection_.sqlite_file != QLatin1String(":memory:")) {
+        const QString &file = connection_.sqlite_file;
+        owner_files::make_folder(QFileInfo(file).absolutePath());
+        // SQLite would make a new file readable by all (0644); an empty one
+        // is a new database to it, and its -wal and -shm files take its mode.
+        if (!QFileInfo::exists(file))
+            owner_files::create_empty(file);
+    }
     remi_db.ensure_open();
     if (connection_.embedded()) {
         remi_db.query(QStringLiteral("pragma journal_mode=wal"));

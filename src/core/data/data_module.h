@@ -23,7 +23,8 @@ public:
     ~TF_DBMDL() override;
 
     // Opens remi_db.  The embedded database gets its tables on first start.
-    // Throws DbError; a server that does not answer fails within seconds.
+    // Throws DbError; a server that does not answer fails within seconds,
+    // refused connection settings at once, with their refusal.
     void connect_database();
 
     const Database &db() const { return remi_db; }

@@ -1,4 +1,5 @@
 #include "core/data/instance_lock.h"
+#include "core/framework/owner_files.h"
 
 #include <QDir>
 
@@ -12,7 +13,10 @@ InstanceLock::InstanceLock(const QString &folder)
 
 bool InstanceLock::acquire()
 {
-    QDir().mkpath(folder_);
+    owner_files::make_folder(folder_);
+    // QLockFile takes no mode.  The mask is the process's: this runs at
+    // start-up, before the program's own threads.
+    const owner_files::OwnerOnlyMask owner_only;
     return lock_.tryLock(0);
 }
 

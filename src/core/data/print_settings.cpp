@@ -16,5 +16,6 @@ PrintSettings PrintSettings::load(const QString &settings_path)
     PrintSettings s;
     s.pdf_folder = setting(file, "print_to_pdf", "VELDARO_PRINT_TO_PDF");
     s.ticket_copy_folder = setting(file, "ticket_copies", "VELDARO_TICKET_COPIES");
+    s.ticket_copies_group = setting(file, "ticket_copies_group", "VELDARO_TICKET_COPIES_GROUP") == QLatin1String("1");
     return s;
 }

@@ -11,11 +11,15 @@
 //                                                           instead of going to the printer
 //   ticket_copies=D:\tickets\copies  VELDARO_TICKET_COPIES  a PDF copy of every printed
 //                                                           delivery ticket is kept here
+//   ticket_copies_group=1            VELDARO_TICKET_COPIES_GROUP  the owner's group reads
+//                                                           the copies (files 0640, folders
+//                                                           0750); otherwise the owner alone
 //
 // An environment variable that is set but empty turns the setting off.
 struct PrintSettings {
     QString pdf_folder;
     QString ticket_copy_folder;
+    bool ticket_copies_group = false;
 
     static PrintSettings load(const QString &settings_path);
 };

@@ -316,6 +316,48 @@ bool is_empty(const Database &db)
 }
 
 namespace {
+QString table_statement(const Table &t)
+{
+    QStringList defs;
+    for (const Column &c : t.columns)
+        defs << QStringLiteral("%1 %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.type));
+    if (!t.primary_key.isEmpty())
+        defs << QStringLiteral("primary key (%1)").arg(t.primary_key.join(QStringLiteral(", ")));
+    return QStringLiteral("create table %1 (%2)").arg(QString::fromLatin1(t.name), defs.join(QStringLiteral(", ")));
+}
+
+struct Index {
+    QString name;
+    QString definition;  // what follows "create index": "r_suju_ix1 on r_suju (ilja)"
+    bool added;
+    QString statement() const { return QStringLiteral("create index ") + definition; }
+};
+
+QList<Index> indexes_of(const Table &t)
+{
+    const QString table = QString::fromLatin1(t.name);
+    QList<Index> all;
+    int n = 0;
+    for (bool added : {false, true}) {
+        for (QStringList cols : added ? t.added_indexes : t.indexes) {
+            // A last entry "where ..." makes a partial index.
+            QString where;
+            if (cols.last().startsWith(QLatin1String("where ")))
+                where = QLatin1Char(' ') + cols.takeLast();
+            const QString name = QStringLiteral("%1_ix%2").arg(table).arg(++n);
+            all.append({name, QStringLiteral("%1 on %2 (%3)%4").arg(name, table, cols.join(QStringLiteral(", ")), where),
+                        added});
+        }
+    }
+    return all;
+}
+
+// A statement as SQLite keeps it in its schema and as this program writes it.
+QString comparable(const QString &statement)
+{
+    return statement.simplified().toLower();
+}
+
 QStringList create(const Database &db, bool added_only)
 {
     const QStringList missing = missing_tables(db);
@@ -329,28 +371,13 @@ QStringList create(const Database &db, bool added_only)
             continue;
         const QString name = QString::fromLatin1(t.name);
         const bool made = missing.contains(name);
-        if (made) {
-            QStringList defs;
-            for (const Column &c : t.columns)
-                defs << QStringLiteral("%1 %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.type));
-            if (!t.primary_key.isEmpty())
-                defs << QStringLiteral("primary key (%1)").arg(t.primary_key.join(QStringLiteral(", ")));
-            db.exec(QStringLiteral("create table %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
-        }
-        int n = 0;
-        for (const QStringList &cols : t.indexes) {
-            ++n;
-            if (made)
-                db.exec(QStringLiteral("create index %1_ix%2 on %1 (%3)")
-                            .arg(name).arg(n).arg(cols.join(QStringLiteral(", "))));
-        }
-        for (QStringList cols : t.added_indexes) {
-            // A last entry "where ..." makes a partial index.
-            QString where;
-            if (cols.last().startsWith(QLatin1String("where ")))
-                where = QLatin1Char(' ') + cols.takeLast();
-            db.exec(QStringLiteral("create index if not exists %1_ix%2 on %1 (%3)%4")
-                        .arg(name).arg(++n).arg(cols.join(QStringLiteral(", ")), where));
+        if (made)
+            db.exec(table_statement(t));
+        for (const Index &index : indexes_of(t)) {
+            if (index.added)
+                db.exec(QStringLiteral("create index if not exists ") + index.definition);
+            else if (made)
+                db.exec(index.statement());
         }
     }
     if (db.is_postgres()) {
@@ -381,6 +408,69 @@ QStringList create_missing(const Database &db)
 QStringList create_added(const Database &db)
 {
     return create(db, true);
+}
+
+QStringList unknown_objects(const Database &db, const QMap<QString, QString> &also)
+{
+    QMap<QString, QString> known_tables;  // name: statement
+    QMap<QString, QStringList> known_columns;
+    QMap<QString, QString> known_indexes;
+    for (const Table &t : tables()) {
+        const QString name = QString::fromLatin1(t.name);
+        known_tables.insert(name, comparable(table_statement(t)));
+        for (const Column &c : t.columns)
+            known_columns[name] << QString::fromLatin1(c.name);
+        for (const Index &index : indexes_of(t))
+            known_indexes.insert(index.name, comparable(index.statement()));
+    }
+    for (auto it = also.begin(); it != also.end(); ++it)
+        known_tables.insert(it.key(), comparable(it.value()));
+    // SQLite's own: statistics (ANALYZE), autoincrement counters.
+    static const QStringList sqlite_tables{QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat2"),
+                                           QStringLiteral("sqlite_stat3"), QStringLiteral("sqlite_stat4"),
+                                           QStringLiteral("sqlite_sequence")};
+
+    QStringList unknown;
+    QSqlQuery q = db.query(QStringLiteral("select type, name, sql from sqlite_master"
+                                          " order by case type when 'table' then 0 else 1 end, name"));
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString().toLower();
+        const QString sql = comparable(q.value(2).toString());
+        if (type == QLatin1String("table")) {
+            if (sqlite_tables.contains(name))
+                continue;
+            if (!known_tables.contains(name)) {
+                unknown << QStringLiteral("표 %1").arg(name);
+                continue;
+            }
+            if (sql == known_tables.value(name))
+                continue;
+            // Name the columns that are not this program's; otherwise the
+            // definition differs (a type, a constraint, a default).
+            const QStringList expected = known_columns.value(name);
+            QStringList extra;
+            QSqlQuery cols = db.query(QStringLiteral("select name from pragma_table_xinfo(:t)"), {{QStringLiteral(":t"), name}});
+            while (cols.next())
+                if (const QString c = cols.value(0).toString().toLower(); !expected.contains(c))
+                    extra << QStringLiteral("열 %1.%2").arg(name, c);
+            unknown << (extra.isEmpty() || expected.isEmpty() ? QStringList{QStringLiteral("표 %1의 정의").arg(name)} : extra);
+        } else if (type == QLatin1String("index")) {
+            // A key's index, made by SQLite with its table (whose statement
+            // is checked above).
+            if (name.startsWith(QLatin1String("sqlite_autoindex_")) && q.value(2).isNull())
+                continue;
+            if (!known_indexes.contains(name))
+                unknown << QStringLiteral("색인 %1").arg(name);
+            else if (sql != known_indexes.value(name))
+                unknown << QStringLiteral("색인 %1의 정의").arg(name);
+        } else if (type == QLatin1String("trigger")) {
+            unknown << QStringLiteral("트리거 %1").arg(name);
+        } else if (type == QLatin1String("view")) {
+            unknown << QStringLiteral("뷰 %1").arg(name);
+        }
+    }
+    return unknown;
 }
 
 }

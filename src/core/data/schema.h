@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -76,5 +77,14 @@ QString problems(const Database &db);
 
 // True when the database holds none of the schema's tables.
 bool is_empty(const Database &db);
+
+// What an SQLite database holds that this program does not make, in
+// words ("트리거 wipe", "뷰 v", "표 notes", "열 r_suju.x", "색인 r_suju_ix9",
+// "표 cholha의 정의" for a table made otherwise): every trigger and view,
+// tables, columns and indexes that create_missing would not make or would
+// make otherwise.  What is missing is not said (an older file may lack an
+// added table or index).  `also`: further tables (name: the statement that
+// makes them) taken as the program's.
+QStringList unknown_objects(const Database &db, const QMap<QString, QString> &also = {});
 
 }

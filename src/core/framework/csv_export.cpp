@@ -1,18 +1,29 @@
 #include "core/framework/csv_export.h"
-#include "core/framework/guarded.h"
-
-#include <QDir>
-#include <QSaveFile>
+#include "core/framework/safe_output.h"
 
 namespace csv_export {
 namespace {
+// Whether a spreadsheet would run the text as a formula: =, +, - or @ first,
+// in their ASCII or full-width forms (Excel reads "＝1+2" as "=1+2"), also
+// after spaces and Tabs; a Tab or CR first lets some programs look past it.
+bool formula_like(const QString &value)
+{
+    static const QString starts = QStringLiteral("=+-@\uFF1D\uFF0B\uFF0D\uFF20");
+    static const QString blanks = QStringLiteral(" \t\u3000");
+    if (value.startsWith(QLatin1Char('\t')) || value.startsWith(QLatin1Char('\r')))
+        return true;
+    for (QChar c : value) {
+        if (!blanks.contains(c))
+            return starts.contains(c);
+    }
+    return false;
+}
+
 QString field(QString value)
 {
-    // A text a spreadsheet would run as a formula stays text (a Tab or CR
-    // first lets some programs look past it to a formula).
     bool number = false;
     value.toDouble(&number);
-    if (!number && !value.isEmpty() && QStringLiteral("=+-@\t\r").contains(value.front()))
+    if (!number && formula_like(value))
         value.prepend(QLatin1Char('\''));
     if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
         && !value.contains(QLatin1Char('\r')))
@@ -37,13 +48,7 @@ QByteArray bytes(const QList<QStringList> &lines)
 
 void write(const QString &path, const QList<QStringList> &lines)
 {
-    const QString failed = QStringLiteral("파일을 저장하지 못했습니다: %1").arg(QDir::toNativeSeparators(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ActionError(failed + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
-    file.write(bytes(lines));
-    if (!file.commit())
-        throw ActionError(failed + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+    safe_output::write(path, bytes(lines), QStringLiteral("파일을 저장하지 못했습니다"));
 }
 
 }

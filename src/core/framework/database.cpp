@@ -1,8 +1,10 @@
 #include "core/framework/database.h"
+#include "core/framework/server_transport.h"
 #include "core/framework/statement_watchdog.h"
 #include "core/framework/support_log.h"
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <atomic>
@@ -30,6 +32,32 @@ Database::Tracer &tracer()
 bool Database::seems_away()
 {
     return away;
+}
+
+namespace {
+QMutex unencrypted_mutex;
+QStringList unencrypted;
+
+void note_transport(const QSqlDatabase &db)
+{
+    const QString host = unencrypted_remote_host(db);
+    if (host.isEmpty())
+        return;
+    {
+        const QMutexLocker lock(&unencrypted_mutex);
+        if (unencrypted.contains(host))
+            return;
+        unencrypted << host;
+    }
+    qCWarning(lc_db).noquote() << "the connection to" << host
+                               << "is not encrypted: passwords and data cross the network in the clear";
+}
+}
+
+QStringList Database::unencrypted_servers()
+{
+    const QMutexLocker lock(&unencrypted_mutex);
+    return unencrypted;
 }
 
 void Database::set_tracer(Tracer t)
@@ -142,8 +170,11 @@ bool file_damaged(const QSqlDatabase &db, const QSqlError &err)
 void Database::ensure_open() const
 {
     QSqlDatabase db = connection();
+    // Refused settings (the data module says which) or a driver that is not
+    // installed: no statement can reach the database until someone mends
+    // it, so the loads wait in the journal meanwhile.
     if (!db.isValid())
-        throw DbError(QStringLiteral("데이터베이스 오류\n연결이 설정되지 않았습니다."));
+        throw DbError(QStringLiteral("데이터베이스 오류\n연결이 설정되지 않았습니다."), true);
     if (db.isOpen())
         return;
     if (!db.open()) {
@@ -154,6 +185,7 @@ void Database::ensure_open() const
             qCDebug(lc_db).noquote() << "still cannot connect to" << identity();
         throw DbError(describe_error(db.lastError()), true);
     }
+    note_transport(db);
 }
 
 QSqlQuery Database::query(const QString &sql, const Params &params) const

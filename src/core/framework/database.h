@@ -98,6 +98,11 @@ public:
     // out a statement's limit on each.
     static bool seems_away();
 
+    // The servers, not on this machine, that a connection of this run
+    // reached without encryption (server_transport.h), in the order first
+    // met; each is said once in the log when met.
+    static QStringList unencrypted_servers();
+
     // Sees every statement before it runs (benchmarks print their plans).
     using Tracer = std::function<void(const QString &sql, const Params &params)>;
     static void set_tracer(Tracer tracer);

@@ -1,8 +1,6 @@
 #include "core/framework/statement_watchdog.h"
+#include "core/framework/server_transport.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 #include <libpq-fe.h>
 
 #ifdef Q_OS_WIN
@@ -15,14 +13,7 @@
 namespace {
 int socket_of(const QSqlDatabase &db)
 {
-    if (db.driverName() != QLatin1String("QPSQL") || !db.driver())
-        return -1;
-    const QVariant handle = db.driver()->handle();
-    // The driver names the type after libpq's struct.
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return -1;
-    PGconn *conn = *static_cast<PGconn *const *>(handle.data());
+    PGconn *conn = libpq_connection(db);
     return conn ? PQsocket(conn) : -1;
 }
 }

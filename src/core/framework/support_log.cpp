@@ -1,4 +1,5 @@
 #include "core/framework/support_log.h"
+#include "core/framework/owner_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,10 +53,10 @@ QString scrubbed(const State &s, QString text)
 bool open_file(State &s)
 {
     s.file.close();
-    QDir().mkpath(QFileInfo(s.file.fileName()).absolutePath());
-    if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    owner_files::make_folder(QFileInfo(s.file.fileName()).absolutePath());
+    if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, owner_files::file_mode))
         return false;
-    s.file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    s.file.setPermissions(owner_files::file_mode);  // a log an earlier version made
     return true;
 }
 

@@ -2,15 +2,13 @@
 #include "core/framework/csv_export.h"
 #include "core/framework/guarded.h"
 #include "core/framework/number_text.h"
+#include "core/framework/safe_output.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
-
-#include <filesystem>
 
 namespace workbook {
 bool is_number(const QVariant &v)
@@ -97,21 +95,20 @@ QString excel_format(const QString &format)
 
 void write_xlsx(const QString &path, const Sheet &sheet)
 {
-    const QString failed = QStringLiteral("파일을 저장하지 못했습니다: %1").arg(QDir::toNativeSeparators(path));
-    // Written beside the file and put in its place when complete.
-    QString part;
-    {
-        QTemporaryFile tmp(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".veldaro-XXXXXX.xlsx")));
-        if (!tmp.open())
-            throw ActionError(failed + QStringLiteral(" (") + tmp.errorString() + QLatin1Char(')'));
-        tmp.setAutoRemove(false);
-        part = tmp.fileName();
-    }
+    const QString failed = QStringLiteral("파일을 저장하지 못했습니다");
+    const auto failure = [&](const QString &why) {
+        return ActionError(failed + QStringLiteral(": ") + QDir::toNativeSeparators(path) + QStringLiteral(" (") + why
+                           + QLatin1Char(')'));
+    };
+    // libxlsxwriter writes a file by name, following a link: it writes into
+    // a folder of our own (0700) and the bytes go through safe_output.
+    const QTemporaryDir own;
+    if (!own.isValid())
+        throw failure(own.errorString());
+    const QString part = own.filePath(QStringLiteral("book.xlsx"));
     Book book(QFile::encodeName(part));
-    if (!book.get()) {
-        QFile::remove(part);
-        throw ActionError(failed);
-    }
+    if (!book.get())
+        throw failure(QStringLiteral("libxlsxwriter"));
     lxw_workbook *wb = book.get();
     lxw_worksheet *ws = workbook_add_worksheet(wb, sheet_name(sheet.name).toUtf8().constData());
 
@@ -214,22 +211,12 @@ void write_xlsx(const QString &path, const Sheet &sheet)
     worksheet_repeat_rows(ws, header, header);
 
     const lxw_error e = book.close();
-    if (e != LXW_NO_ERROR) {
-        QFile::remove(part);
-        throw ActionError(failed + QStringLiteral(" (") + QString::fromUtf8(lxw_strerror(e)) + QLatin1Char(')'));
-    }
-    // A temporary file is the owner's only; the list is an ordinary file.
-    QFile::setPermissions(part, QFileInfo::exists(path) ? QFile::permissions(path)
-                                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                              | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(path.toStdU16String()),
-                            ec);
-    if (ec) {
-        QFile::remove(part);
-        throw ActionError(failed + QStringLiteral(" (") + QString::fromLocal8Bit(ec.message().c_str())
-                          + QLatin1Char(')'));
-    }
+    if (e != LXW_NO_ERROR)
+        throw failure(QString::fromUtf8(lxw_strerror(e)));
+    QFile made(part);
+    if (!made.open(QIODevice::ReadOnly))
+        throw failure(made.errorString());
+    safe_output::write(path, made.readAll(), failed);
 }
 
 QList<QStringList> csv_lines(const Sheet &sheet)

@@ -41,8 +41,9 @@ bool is_number(const QVariant &v);
 // The Excel number format of a display format.
 QString excel_format(const QString &format);
 
-// The sheet as an Excel workbook (.xlsx), written whole or not at all;
-// throws ActionError saying what was not saved.
+// The sheet as an Excel workbook (.xlsx), written whole or not at all and
+// never through a symbolic link (see safe_output); throws ActionError
+// saying what was not saved.
 void write_xlsx(const QString &path, const Sheet &sheet);
 
 // The same lines as CSV text fields (numbers in their display format).

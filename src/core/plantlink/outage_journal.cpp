@@ -1,6 +1,7 @@
 #include "core/plantlink/outage_journal.h"
-#include "core/data/connection_settings.h"
+#include "core/data/data_folder.h"
 #include "core/framework/file_sync.h"
+#include "core/framework/owner_files.h"
 #include "core/framework/stored_text.h"
 
 #include <QDateTime>
@@ -9,14 +10,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUuid>
 
 
 namespace {
 constexpr int format_version = 1;
 // The plant's loads are nobody else's business on a shared PC.
-constexpr QFileDevice::Permissions owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions owner_only = owner_files::file_mode;
 
 QString folder_of(const QString &path)
 {
@@ -38,7 +38,7 @@ QString why_not(const QFileDevice &file)
 bool append_lines(const QString &path, const QByteArray &lines, QString *error)
 {
     const QString folder = folder_of(path);
-    QDir().mkpath(folder);
+    owner_files::make_folder(folder);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered, owner_only)) {
         *error = file_error(path, file.errorString());
@@ -96,7 +96,7 @@ OutageJournal::OutageJournal(QString path, QString database)
 
 QString OutageJournal::default_path()
 {
-    return QFileInfo(ConnectionSettings::default_sqlite_file()).dir().filePath(QStringLiteral("outage_journal.jsonl"));
+    return QDir(data_folder::path()).filePath(QStringLiteral("outage_journal.jsonl"));
 }
 
 QByteArray OutageJournal::encode(const Entry &e)
@@ -315,24 +315,18 @@ bool OutageJournal::rewrite(QString *error)
             *error = file_error(path_, QStringLiteral("지울 수 없습니다"));
             return false;
         }
-    } else {
-        QSaveFile file(path_);
-        if (!file.open(QIODevice::WriteOnly)) {
-            *error = file_error(path_, file.errorString());
+        if (!sync_folder_to_disk(folder_of(path_))) {
+            *error = file_error(path_, QStringLiteral("폴더를 디스크에 쓰지 못했습니다"));
             return false;
         }
-        file.setPermissions(owner_only);
-        QByteArray kept;
-        for (const QByteArray &line : std::as_const(unreadable_))
-            kept += line + '\n';
-        file.write(encode_all(foreign_) + kept + encode_all(entries_));
-        if (!file.commit()) {
-            *error = file_error(path_, file.errorString());
-            return false;
-        }
+        return true;
     }
-    if (!sync_folder_to_disk(folder_of(path_))) {
-        *error = file_error(path_, QStringLiteral("폴더를 디스크에 쓰지 못했습니다"));
+    QByteArray kept;
+    for (const QByteArray &line : std::as_const(unreadable_))
+        kept += line + '\n';
+    QString why;
+    if (!owner_files::replace(path_, encode_all(foreign_) + kept + encode_all(entries_), &why)) {
+        *error = file_error(path_, why);
         return false;
     }
     return true;

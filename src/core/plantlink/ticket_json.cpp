@@ -1,11 +1,9 @@
 #include "core/plantlink/ticket_json.h"
 #include "core/data/data_module.h"
-#include "core/framework/guarded.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace ticket_json {
 namespace {
@@ -97,14 +95,10 @@ QString path_beside(const QString &pdf_path)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".json"));
 }
 
-void write(const QJsonObject &json, const QString &path)
+void write(const QJsonObject &json, const QString &path, safe_output::Readers readers)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit())
-        throw ActionError(QStringLiteral("송장 자료 파일 %1을(를) 쓸 수 없습니다: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    safe_output::write(path, QJsonDocument(json).toJson(QJsonDocument::Indented),
+                       QStringLiteral("송장 자료 파일을 쓸 수 없습니다"), readers);
 }
 
 }

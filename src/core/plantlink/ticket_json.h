@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data/ticket_register.h"
+#include "core/framework/safe_output.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -19,7 +20,9 @@ QJsonObject make(const TicketData &ticket, const ticket_register::PrintFacts &fa
 // The file beside a PDF copy: the same name, ".json".
 QString path_beside(const QString &pdf_path);
 
-// Whole or not at all (through QSaveFile); throws ActionError.
-void write(const QJsonObject &json, const QString &path);
+// Whole or not at all, never through a symbolic link, into a folder that
+// is there (beside its PDF); throws ActionError.
+void write(const QJsonObject &json, const QString &path,
+           safe_output::Readers readers = safe_output::Readers::Owner);
 
 }

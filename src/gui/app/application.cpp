@@ -1,9 +1,9 @@
 #include "gui/app/application.h"
 #include "core/data/backup.h"
+#include "core/data/data_folder.h"
 #include "core/data/instance_lock.h"
 #include "core/framework/guarded.h"
 #include "core/framework/support_log.h"
-#include "core/plantlink/outage_journal.h"
 #include "gui/framework/pictures.h"
 #include "gui/data/app_context.h"
 #include "core/data/connection_settings.h"
@@ -29,7 +29,6 @@
 #include <QThread>
 #include <QIcon>
 #include <QLoggingCategory>
-#include <QFileInfo>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -94,7 +93,7 @@ Q_LOGGING_CATEGORY(lc_app, "veldaro.app")
 // The support log in the data folder, from the first message on.
 void start_log(const ConnectionSettings &connection)
 {
-    support_log::install(support_log::default_path(QFileInfo(OutageJournal::default_path()).absolutePath()));
+    support_log::install(support_log::default_path(data_folder::path()));
     support_log::hide(connection.password);
     qCInfo(lc_app).noquote() << "veldaro" << QStringLiteral(VELDARO_VERSION) << "started:"
                              << QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')) << "- database"
@@ -118,20 +117,27 @@ int restore_command(const Options &o)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const ConnectionSettings connection = ConnectionSettings::load(o.connection_path);
+    if (!connection.refusal.isEmpty()) {
+        err << connection.refusal << Qt::endl;
+        return 1;
+    }
     if (!connection.embedded()) {
         err << "--restore puts back a backup of the embedded database; the server's is restored with pg_restore"
             << Qt::endl;
         return 1;
     }
-    InstanceLock instance(QFileInfo(OutageJournal::default_path()).absolutePath());
+    InstanceLock instance(data_folder::path());
     if (!instance.acquire()) {
         err << instance.refusal() << Qt::endl;
         return 1;
     }
+    const backup::Folder folder = backup::folder_setting(o.settings_path, connection.sqlite_file);
+    if (!folder.refusal.isEmpty()) {
+        err << folder.refusal << Qt::endl << "복원하지 않았습니다." << Qt::endl;
+        return 1;
+    }
     try {
-        const QString kept = backup::restore(o.restore, connection.sqlite_file,
-                                             backup::folder_setting(o.settings_path, connection.sqlite_file),
-                                             QDateTime::currentDateTime());
+        const QString kept = backup::restore(o.restore, connection.sqlite_file, folder.path, QDateTime::currentDateTime());
         out << "복원했습니다: " << QDir::toNativeSeparators(o.restore) << " → "
             << QDir::toNativeSeparators(connection.sqlite_file) << Qt::endl;
         if (!kept.isEmpty())
@@ -154,6 +160,8 @@ bool prepare_database(const Options &o, const ConnectionSettings &connection, co
             err << "demo settings written to " << o.settings_path << Qt::endl;
         TF_DBMDL dbm(o.settings_path, connection);
         dbm.connect_database();
+        for (const QString &host : Database::unencrypted_servers())
+            err << ConnectionSettings::unencrypted_notice(host) << Qt::endl;
         const QStringList made = schema::create_missing(dbm.db());
         if (!made.isEmpty())
             err << "tables created: " << made.join(QStringLiteral(", ")) << Qt::endl;
@@ -197,6 +205,12 @@ int run_application(int argc, char **argv)
     const Options options = parse_options(app);
     const ConnectionSettings connection = ConnectionSettings::load(options.connection_path);
     start_log(connection);
+    // Files an earlier version (or a hand) left open to other accounts.
+    const QString open_to_others = data_folder::open_to_others_warning(
+        data_folder::path(),
+        connection.embedded() && connection.sqlite_file != QLatin1String(":memory:") ? connection.sqlite_file : QString());
+    if (!open_to_others.isEmpty())
+        qCWarning(lc_app).noquote() << open_to_others;
 
     SystemClock clock;
     MessageBoxPrompter prompter;
@@ -215,7 +229,7 @@ int run_application(int argc, char **argv)
         return 0;
 
     // The outage journal in the data folder is this program's alone.
-    InstanceLock instance(QFileInfo(OutageJournal::default_path()).absolutePath());
+    InstanceLock instance(data_folder::path());
     if (!instance.acquire()) {
         splash.reset();
         fprintf(stderr, "%s\n", qPrintable(instance.refusal()));
@@ -228,7 +242,8 @@ int run_application(int argc, char **argv)
     std::unique_ptr<DailyBackup> daily;
     std::unique_ptr<QThread> morning_backup;
     QString morning_failure;
-    if (connection.embedded() && connection.sqlite_file != QLatin1String(":memory:")) {
+    if (connection.embedded() && connection.refusal.isEmpty() && connection.sqlite_file != QLatin1String(":memory:")) {
+        // A folder setting refused is said as a failed backup is.
         daily = std::make_unique<DailyBackup>(connection.sqlite_file,
                                               backup::folder_setting(options.settings_path, connection.sqlite_file));
         daily->say = [&prompter](const QString &text) { prompter.error(nullptr, text); };
@@ -246,6 +261,7 @@ int run_application(int argc, char **argv)
     ctx.prompter = &prompter;
     ctx.clock = &clock;
     auto console = std::make_unique<TF_MAIN>(ctx);
+    console->add_standing_notice(open_to_others);
     auto dbm = std::make_unique<TF_DBMDL>(options.settings_path, connection);
     ctx.dbm = dbm.get();
     LookupState lookup;
@@ -255,8 +271,9 @@ int run_application(int argc, char **argv)
     const PrintSettings printing = PrintSettings::load(options.settings_path);
     ReportOutput reports(printing.pdf_folder);
     ctx.reports = &reports;
-    auto qr_songjang = std::make_unique<TF_QR_SONGJANG>(*dbm, prompter, clock, reports,
-                                                        printing.ticket_copy_folder);
+    auto qr_songjang = std::make_unique<TF_QR_SONGJANG>(
+        *dbm, prompter, clock, reports, printing.ticket_copy_folder,
+        printing.ticket_copies_group ? safe_output::Readers::Group : safe_output::Readers::Owner);
     ctx.qr_songjang = qr_songjang.get();
     auto handprint = std::make_unique<TF_HANDPRINT>(ctx);
     ctx.handprint = handprint.get();

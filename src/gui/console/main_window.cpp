@@ -205,7 +205,7 @@ void TF_MAIN::file_damaged(const QString &detail)
         return;
     damage_told_ = true;
     const QString file = ctx_.dbm->connection_settings().sqlite_file;
-    const QString folder = backup::folder_setting(ctx_.dbm->settings_path(), file);
+    const backup::Folder folder = backup::folder_setting(ctx_.dbm->settings_path(), file);
     // Finding the newest backup that can be put back reads the backups.
     damage_notice_ = QThread::create([this, file, folder, detail] {
         const backup::DamageNotice notice = backup::damage_notice(file, folder, detail);
@@ -550,6 +550,7 @@ void TF_MAIN::FormShow()
         // Opens the connection when the login window was closed without logging in.
         ctx_.dbm->connect_database();
     });
+    show_unencrypted_servers();
     change_log::set_author(ctx_.dbm->db(), {dam_edit->text(), ChangeAuthor::this_station()});
     // The first screen of the day, before the console takes any input.
     // Each on its own: a damaged table keeps only what needs it off the screen.
@@ -710,6 +711,8 @@ void TF_MAIN::read_failed(const DbError &error, const QString &not_done, bool qu
 // The database took a statement again after it was away.
 void TF_MAIN::database_answers()
 {
+    // Back after an outage, perhaps on the other server of a pair.
+    show_unencrypted_servers();
     if (away_) {
         away_ = false;
         show_waiting_loads(load_recorder().waiting());
@@ -728,6 +731,12 @@ void TF_MAIN::add_standing_notice(const QString &text)
         return;
     standing_notices_ << text;
     show_waiting_loads(recording_ ? load_recorder().waiting() : 0);
+}
+
+void TF_MAIN::show_unencrypted_servers()
+{
+    for (const QString &host : Database::unencrypted_servers())
+        add_standing_notice(ConnectionSettings::unencrypted_notice(host));
 }
 
 void TF_MAIN::show_waiting_loads(int loads)

@@ -139,6 +139,9 @@ private:
     void reload_boards();
     void read_failed(const DbError &error, const QString &not_done, bool quiet);
     void database_answers();
+    // A server that a connection reached without encryption: on the status
+    // line for the run (the connection said it in the log).
+    void show_unencrypted_servers();
     // The embedded database's file is damaged: said once in a box and on
     // the status line, with the newest backup and how to put it back.
     void file_damaged(const QString &detail);

@@ -5,12 +5,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScreen>
+
+#include <optional>
 
 namespace {
 void set_up(QPrinter &printer, const report::Document &document, bool keep_printer_paper)
@@ -23,13 +26,13 @@ void set_up(QPrinter &printer, const report::Document &document, bool keep_print
 }
 
 // The file a print in the folder mode goes to: the title and the time.
-QString print_file_path(const QString &folder, const QString &title)
+QString pdf_path(const QString &folder, const QString &title, const QDateTime &at)
 {
     QString base = title;
     base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("report");
-    base += QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    base += QLatin1Char('_') + at.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     return report::unused_pdf_path(folder, base);
 }
 }
@@ -43,7 +46,7 @@ ReportOutput::ReportOutput(QString pdf_folder)
 QString ReportOutput::print(const report::Document &document) const
 {
     if (!pdf_folder_.isEmpty()) {
-        const QString path = print_file_path(pdf_folder_, document.title);
+        const QString path = pdf_path(pdf_folder_, document.title, now());
         report::write_pdf(document, path);
         return path;
     }
@@ -83,13 +86,25 @@ void ReportOutput::preview(const report::Document &document, QWidget *parent) co
         printer.setPrinterName(name);
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(print_file_path(pdf_folder_.isEmpty() ? QDir::homePath() : pdf_folder_,
-                                                  document.title));
+        printer.setOutputFileName(pdf_path(pdf_folder_.isEmpty() ? QDir::homePath() : pdf_folder_, document.title,
+                                           now()));
     }
     set_up(printer, document, false);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(document.title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document](QPrinter *to) {
+    std::optional<ActionError> not_written;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *to) {
+        // Printed from the preview into a PDF file: Qt would write it by
+        // name, through a link planted there; written as every PDF is.
+        if (to->paintEngine() && to->paintEngine()->type() == QPaintEngine::Pdf
+            && !to->outputFileName().isEmpty()) {
+            try {
+                report::write_pdf(document, to->outputFileName());
+            } catch (const ActionError &e) {
+                not_written = e;
+            }
+            return;
+        }
         QPainter painter(to);
         report::render(painter, *to, document);
     });
@@ -97,4 +112,6 @@ void ReportOutput::preview(const report::Document &document, QWidget *parent) co
     dialog.setGeometry(dialog.screen()->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
+    if (not_written)
+        throw *not_written;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/report.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -11,7 +12,9 @@ class QWidget;
 //
 // With `pdf_folder` set, every print becomes a PDF file in that folder
 // instead (offices without a printer, electronic tickets, tests); the file
-// is named after the document's title and the time of printing.
+// is named after the document's title and the time of printing.  PDF files
+// are written through safe_output (only the owner reads them, never
+// through a symbolic link); the folder, when the program makes it, is 0700.
 //
 // Failures throw ActionError with a message for the operator: no printer
 // installed, a printer that cannot start or finish the job, a PDF file
@@ -33,6 +36,8 @@ public:
     // The name of the system's default printer, empty when there is none.
     // Tests replace it so that no real printer is ever used.
     std::function<QString()> default_printer_name;
+    // The time a PDF file is named after (to the millisecond); tests fix it.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 private:
     QString pdf_folder_;

@@ -47,9 +47,10 @@ QWidget *box_parent()
 }
 
 TF_QR_SONGJANG::TF_QR_SONGJANG(TF_DBMDL &dbm, Prompter &prompter, const Clock &clock,
-                               const ReportOutput &output, QString copy_folder, QObject *parent)
+                               const ReportOutput &output, QString copy_folder, safe_output::Readers copy_readers,
+                               QObject *parent)
     : QObject(parent), dbm_(dbm), prompter_(&prompter), default_prompter_(&prompter), clock_(clock), output_(output),
-      copy_folder_(std::move(copy_folder))
+      copy_folder_(std::move(copy_folder)), copy_readers_(copy_readers)
 {
     setObjectName(QStringLiteral("F_QR_SONGJANG"));
 }
@@ -172,8 +173,8 @@ void TF_QR_SONGJANG::keep_copy(const Printed &p, const QJsonObject &json, Prompt
     guarded(messages, box_parent(), [&] {
         try {
             const QString pdf = copy_path(copy_folder_, p.ticket, p.at);
-            report::write_pdf(p.doc, pdf);
-            ticket_json::write(json, ticket_json::path_beside(pdf));
+            report::write_pdf(p.doc, pdf, copy_readers_);
+            ticket_json::write(json, ticket_json::path_beside(pdf), copy_readers_);
         } catch (const ActionError &e) {
             throw ActionError(QStringLiteral("송장은 인쇄했으나 사본을 남기지 못했습니다. ") + e.message());
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/safe_output.h"
 #include "core/plantlink/ticket_document.h"
 
 #include <QDateTime>
@@ -25,7 +26,9 @@ class TF_DBMDL;
 // change in the settings dialog counts at once), prints straight to the
 // default printer without a dialog (or to the PDF folder of the print
 // settings), keeps a PDF copy when a copy folder is set, and then empties
-// ticket_data.  Any failure (a margin that is empty or not a number, no
+// ticket_data.  The copies (the PDF and its data file) are written through
+// safe_output: never through a symbolic link, files 0600 and folders 0700,
+// or 0640 and 0750 where `copy_readers` is the group.  Any failure (a margin that is empty or not a number, no
 // printer, a printer or file error) is shown to the operator through the
 // Prompter and returns false: nothing is printed and ticket_data stays as
 // the caller filled it, so the same ticket can be printed again.  A copy
@@ -37,7 +40,7 @@ public:
     static QString not_registered_away_text();
     TF_QR_SONGJANG(TF_DBMDL &dbm, Prompter &prompter, const Clock &clock,
                    const ReportOutput &output, QString copy_folder = QString(),
-                   QObject *parent = nullptr);
+                   safe_output::Readers copy_readers = safe_output::Readers::Owner, QObject *parent = nullptr);
 
     bool print_ticket();
     // The console's print: its failures told through `messages` instead
@@ -73,6 +76,7 @@ private:
     const Clock &clock_;
     const ReportOutput &output_;
     QString copy_folder_;
+    safe_output::Readers copy_readers_;
     double top_margin_ = 2;
     double left_margin_ = 1;
 };

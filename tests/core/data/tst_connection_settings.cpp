@@ -1,8 +1,35 @@
 #include "core/data/connection_settings.h"
+#include "core/data/data_module.h"
+#include "core/framework/server_transport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// An environment variable set for one case, put back afterwards.
+class Variable {
+public:
+    Variable(const char *name, const QByteArray &value) : name_(name), was_set_(qEnvironmentVariableIsSet(name)), was_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~Variable()
+    {
+        if (was_set_)
+            qputenv(name_, was_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool was_set_;
+    QByteArray was_;
+};
+}
 
 // Connection.ini as the office writes it: one server or the pair.
 class TestConnectionSettings : public QObject {
@@ -38,6 +65,18 @@ private Q_SLOTS:
                                      << (pair + QStringList{QStringLiteral(";port=5432,5433")}) << QStringList();
         QTest::newRow("sslmode") << QByteArray("host=dbserver\nsslmode=verify-full\n") << "dbserver" << 5432
                                  << QStringList{QStringLiteral(";sslmode=verify-full")} << pair;
+        for (const char *mode : {"disable", "allow", "prefer", "require", "verify-ca"})
+            QTest::newRow(mode) << (QByteArray("host=dbserver\nsslmode=") + mode + '\n') << "dbserver" << 5432
+                                << QStringList{QStringLiteral(";sslmode=") + QLatin1String(mode)} << pair;
+        QTest::newRow("sslmode in capitals") << QByteArray("host=dbserver\nsslmode=Verify-Full\n") << "dbserver" << 5432
+                                             << QStringList{QStringLiteral(";sslmode=verify-full")} << pair;
+        // A path with a blank and a quote stays one value of libpq's options.
+        QTest::newRow("sslrootcert") << QByteArray("host=dbserver\nsslmode=verify-full\nsslrootcert=/etc/veldaro/office's root.crt\n")
+                                     << "dbserver" << 5432
+                                     << QStringList{QStringLiteral(";sslrootcert='/etc/veldaro/office\\'s root.crt'")} << pair;
+        QTest::newRow("a socket folder") << QByteArray("host=/run/postgresql\nport=5433\n") << "/run/postgresql" << 5433
+                                         << QStringList() << pair;
+        QTest::newRow("IPv6") << QByteArray("host=fe80::1%eth0\n") << "fe80::1%eth0" << 5432 << QStringList() << pair;
     }
     void the_servers_and_their_options()
     {
@@ -47,6 +86,7 @@ private Q_SLOTS:
         QFETCH(QStringList, in_options);
         QFETCH(QStringList, not_in_options);
         const ConnectionSettings c = ConnectionSettings::load(write(file));
+        QCOMPARE(c.refusal, QString());
         QCOMPARE(c.host, host);
         QCOMPARE(c.port, port);
         const QString options = c.server_options();
@@ -55,6 +95,114 @@ private Q_SLOTS:
             QVERIFY2(options.contains(o), qPrintable(options));
         for (const QString &o : not_in_options)
             QVERIFY2(!options.contains(o), qPrintable(options));
+    }
+
+    // Each value is checked against what its key takes before any of it
+    // reaches libpq's options ("sslmode=prefer options=-csearch_path=evil"
+    // once set the server's search path); a refused one is named, and no
+    // connection is made.
+    void a_value_that_does_not_fit_its_key_is_refused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("sslmode with options") << QByteArray("sslmode=prefer options=-csearch_path=evil\n") << "sslmode";
+        QTest::newRow("sslmode unknown") << QByteArray("sslmode=bogus\n") << "sslmode";
+        QTest::newRow("port with options") << QByteArray("port=5432 options=x\n") << "port";
+        QTest::newRow("port 0") << QByteArray("port=0\n") << "port";
+        QTest::newRow("port too high") << QByteArray("port=99999\n") << "port";
+        QTest::newRow("port no number") << QByteArray("port=abc\n") << "port";
+        QTest::newRow("port with a sign") << QByteArray("port=+5432\n") << "port";
+        QTest::newRow("port list with a gap") << QByteArray("host=db1,db2\nport=5432,\n") << "port";
+        QTest::newRow("two ports, one server") << QByteArray("host=db1\nport=5432,5433\n") << "port";
+        QTest::newRow("two ports, three servers") << QByteArray("host=db1,db2,db3\nport=5432,5433\n") << "port";
+        QTest::newRow("host with a blank") << QByteArray("host=db server\n") << "host";
+        QTest::newRow("host with options") << QByteArray("host=db1 options=-csearch_path=evil\n") << "host";
+        QTest::newRow("host with =") << QByteArray("host=db=1\n") << "host";
+        QTest::newRow("host with a quote") << QByteArray("host=db'1\n") << "host";
+        QTest::newRow("empty host in the list") << QByteArray("host=db1,,db2\n") << "host";
+        QTest::newRow("sslrootcert relative") << QByteArray("sslmode=verify-full\nsslrootcert=root.crt\n") << "sslrootcert";
+        QTest::newRow("driver misspelt") << QByteArray("driver=postgress\n") << "driver";
+        // Left out quietly, a misspelt sslmode would connect in the clear.
+        QTest::newRow("unknown key") << QByteArray("ssl_mode=require\n") << "ssl_mode";
+    }
+    void a_value_that_does_not_fit_its_key_is_refused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, named);
+        const QString path = write(file);
+        const ConnectionSettings c = ConnectionSettings::load(path);
+        QVERIFY2(c.refusal.contains(QStringLiteral("%1의 %2").arg(QDir::toNativeSeparators(path), named)), qPrintable(c.refusal));
+        // The login shows what the data module throws.
+        TF_DBMDL dbm(dir.filePath(QStringLiteral("Vorn.Ini")), c);
+        QVERIFY(!dbm.db().connection().isValid());
+        try {
+            dbm.connect_database();
+            QFAIL("connected with refused settings");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), c.refusal);
+            QVERIFY(e.retry_later());
+        }
+    }
+
+    void every_refused_value_is_named_and_a_password_is_not_repeated()
+    {
+        const ConnectionSettings c = ConnectionSettings::load(
+            write("host=db server\nport=0\nsslmode=bogus\npasswd=dovtarmei\npassword=dovtarmei\n"));
+        for (const char *key : {"host", "port", "sslmode", "passwd"})
+            QVERIFY2(c.refusal.contains(QStringLiteral("의 ") + QLatin1String(key)), qPrintable(c.refusal));
+        QVERIFY(!c.refusal.contains(QStringLiteral("dovtarmei")));
+    }
+
+    void a_variable_that_does_not_fit_is_refused_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("sslmode") << QByteArray("VELDARO_DB_SSLMODE") << QByteArray("require sslcert=/tmp/x");
+        QTest::newRow("port") << QByteArray("VELDARO_DB_PORT") << QByteArray("5432;options=x");
+        QTest::newRow("host") << QByteArray("VELDARO_DB_HOST") << QByteArray("db1;options=-csearch_path=evil");
+        QTest::newRow("sslrootcert with ;") << QByteArray("VELDARO_DB_SSLROOTCERT") << QByteArray("/etc/root.crt;sslmode=disable");
+        QTest::newRow("sslrootcert of Windows") << QByteArray("VELDARO_DB_SSLROOTCERT") << QByteArray("E:\\certs\\root.crt");
+        QTest::newRow("driver") << QByteArray("VELDARO_DB_DRIVER") << QByteArray("mysql");
+    }
+    void a_variable_that_does_not_fit_is_refused()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        const Variable set(variable.constData(), value);
+        const ConnectionSettings c = ConnectionSettings::load(write("host=dbserver\n"));
+        QVERIFY2(c.refusal.contains(QStringLiteral("환경 변수 ") + QString::fromLatin1(variable)), qPrintable(c.refusal));
+        QVERIFY(c.refusal.contains(QString::fromLatin1(value)));
+    }
+
+    void a_variable_over_the_file_is_the_value_checked()
+    {
+        const Variable set("VELDARO_DB_SSLMODE", "verify-full");
+        const ConnectionSettings c = ConnectionSettings::load(write("sslmode=bogus\n"));
+        QCOMPARE(c.refusal, QString());
+        QCOMPARE(c.sslmode, QStringLiteral("verify-full"));
+    }
+
+    void which_hosts_are_this_machine_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("here");
+        QTest::newRow("socket folder") << "/var/run/postgresql" << true;
+        QTest::newRow("abstract socket") << "@pg" << true;
+        QTest::newRow("localhost") << "localhost" << true;
+        QTest::newRow("LOCALHOST") << "LOCALHOST" << true;
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
+        QTest::newRow("::1") << "::1" << true;
+        // Another loopback address may be forwarded anywhere.
+        QTest::newRow("127.0.0.2") << "127.0.0.2" << false;
+        QTest::newRow("a name") << "dbserver" << false;
+        QTest::newRow("the office network") << "192.168.0.10" << false;
+        QTest::newRow("a relative folder") << "run/postgresql" << false;
+    }
+    void which_hosts_are_this_machine()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, here);
+        QCOMPARE(on_this_machine(host), here);
     }
 
     void a_password_others_can_read_is_warned_of_data()

@@ -15,6 +15,7 @@ private Q_SLOTS:
     {
         qunsetenv("VELDARO_PRINT_TO_PDF");
         qunsetenv("VELDARO_TICKET_COPIES");
+        qunsetenv("VELDARO_TICKET_COPIES_GROUP");
     }
     void cleanup() { init(); }
 
@@ -51,6 +52,39 @@ private Q_SLOTS:
         const PrintSettings s = PrintSettings::load(QStringLiteral("/nonexistent/Vorn.Ini"));
         QVERIFY(s.pdf_folder.isEmpty());
         QVERIFY(s.ticket_copy_folder.isEmpty());
+        QVERIFY(!s.ticket_copies_group);
+    }
+
+    // Only "1" lets the office group read the ticket copies.
+    void copies_for_the_group_data()
+    {
+        QTest::addColumn<QString>("line");      // in [VELDARO]
+        QTest::addColumn<QByteArray>("env");    // "-" leaves it unset
+        QTest::addColumn<bool>("group");
+        QTest::newRow("1") << "ticket_copies_group=1" << QByteArray("-") << true;
+        QTest::newRow("1 with blanks") << "ticket_copies_group= 1 " << QByteArray("-") << true;
+        QTest::newRow("0") << "ticket_copies_group=0" << QByteArray("-") << false;
+        QTest::newRow("another word") << "ticket_copies_group=yes" << QByteArray("-") << false;
+        QTest::newRow("not there") << "" << QByteArray("-") << false;
+        QTest::newRow("environment turns it on") << "" << QByteArray("1") << true;
+        QTest::newRow("environment set but empty turns it off") << "ticket_copies_group=1" << QByteArray("")
+                                                                << false;
+    }
+    void copies_for_the_group()
+    {
+        QFETCH(QString, line);
+        QFETCH(QByteArray, env);
+        QFETCH(bool, group);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Vorn.Ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cp949::encode(QStringLiteral("[VELDARO]\r\nticket_copies=D:\\사본\r\n") + line
+                              + QStringLiteral("\r\n")));
+        f.close();
+        if (env != "-")
+            qputenv("VELDARO_TICKET_COPIES_GROUP", env);
+        QCOMPARE(PrintSettings::load(path).ticket_copies_group, group);
     }
 };
 

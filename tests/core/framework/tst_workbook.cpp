@@ -41,7 +41,6 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.xlsx"));
         workbook::write(path, plant_sheet());
-        QVERIFY(QFile::permissions(path) & QFile::ReadOther);  // not left the temporary file's owner-only
         const XlsxSheet x = read_xlsx(path);
         QCOMPARE(x.name, QStringLiteral("차량별 출하일지"));  // brackets are refused in tab names
         QCOMPARE(x.texts(0), QStringList{"[차량별 출하일지]"});
@@ -90,8 +89,23 @@ private Q_SLOTS:
         QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
         QTest::newRow("tab first") << "\t=1+2" << "'\t=1+2";
         QTest::newRow("carriage return first") << "\r=1+2" << "\"'\r=1+2\"";
+        QTest::newRow("minus") << "-A1" << "'-A1";
+        QTest::newRow("full-width equals") << "\uFF1D1+2" << "'\uFF1D1+2";
+        QTest::newRow("full-width plus") << "\uFF0BA1" << "'\uFF0BA1";
+        QTest::newRow("full-width minus") << "\uFF0DA1" << "'\uFF0DA1";
+        QTest::newRow("full-width at") << "\uFF20SUM(A1)" << "'\uFF20SUM(A1)";
+        QTest::newRow("space before equals") << " =1+2" << "' =1+2";
+        QTest::newRow("spaces before at") << "   @SUM(A1)" << "'   @SUM(A1)";
+        QTest::newRow("space and tab before plus") << " \t+A1" << "' \t+A1";
+        QTest::newRow("full-width space before full-width equals") << "\u3000\uFF1D1" << "'\u3000\uFF1D1";
+        QTest::newRow("space before a full-width minus") << " \uFF0D1" << "' \uFF0D1";
+        QTest::newRow("space before a comma formula, quoted") << " =SUM(A1,B1)" << "\"' =SUM(A1,B1)\"";
         QTest::newRow("negative number") << "-5" << "-5";
+        QTest::newRow("negative number after a space") << " -5" << " -5";
         QTest::newRow("code") << "0101" << "0101";
+        QTest::newRow("text with a space first") << " 가나" << " 가나";
+        QTest::newRow("only spaces") << "   " << "   ";
+        QTest::newRow("equals inside") << "a=b" << "a=b";
     }
 
     void csv_guards_texts_a_spreadsheet_would_run()

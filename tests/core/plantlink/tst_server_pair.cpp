@@ -28,15 +28,7 @@ class TestServerPair : public QObject {
 
     static QString script() { return qEnvironmentVariable("VELDARO_SCRIPTS_DIR") + QStringLiteral("/pg-pair.sh"); }
 
-    int pair(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(script(), args);
-        if (!p.waitForFinished(120000))
-            return -1;
-        return p.exitCode();
-    }
+    static int pair(const QStringList &args) { return run_script(QStringLiteral("pg-pair.sh"), args); }
 
     static Input load(int n)
     {
@@ -61,11 +53,9 @@ class TestServerPair : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(QStringLiteral("/usr/lib/postgresql/15/bin/initdb")))
-            QSKIP("the PostgreSQL programs are not installed");
         QVERIFY(home.isValid());
-        // The servers run as the postgres user when the test is root.
-        QFile::setPermissions(home.path(), QFile::permissions(home.path()) | QFile::ExeOther | QFile::ExeGroup);
+        if (!ready_for_test_servers(home.path()))
+            QSKIP("the PostgreSQL programs are not installed");
         pair_dir = home.filePath(QStringLiteral("pair"));
         const int rc = pair({QStringLiteral("start"), pair_dir, qEnvironmentVariable("VELDARO_PAIR_PORT", QStringLiteral("5439"))});
         QCOMPARE(rc, 0);

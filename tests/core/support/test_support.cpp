@@ -1,6 +1,8 @@
 #include "test_support.h"
 #include "core/data/schema.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -55,6 +57,24 @@ ConnectionSettings test_connection(const QString &sqlite_file)
         c.sqlite_file = sqlite_file.isEmpty() ? QStringLiteral(":memory:") : sqlite_file;
     }
     return c;
+}
+
+bool ready_for_test_servers(const QString &folder)
+{
+    if (!QFile::exists(QStringLiteral("/usr/lib/postgresql/15/bin/initdb")))
+        return false;
+    QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ExeOther | QFile::ExeGroup);
+    return true;
+}
+
+int run_script(const QString &name, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(qEnvironmentVariable("VELDARO_SCRIPTS_DIR") + QLatin1Char('/') + name, args);
+    if (!p.waitForFinished(120000))
+        return -1;
+    return p.exitCode();
 }
 
 void reset_schema(const Database &db)

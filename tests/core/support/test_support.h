@@ -20,6 +20,14 @@ QString test_engine();
 // connection that is closed and opened again keeps its data then).
 ConnectionSettings test_connection(const QString &sqlite_file = QString());
 
+// The test's own servers (scripts/pg-pair.sh, pg-tls.sh): false when the
+// PostgreSQL programs are not installed; otherwise opens `folder` to the
+// postgres user, who runs the servers when the test runs as root.
+bool ready_for_test_servers(const QString &folder);
+// Runs one of scripts/ with `args` and waits for it: its exit code, -1 when
+// it did not end within two minutes.
+int run_script(const QString &name, const QStringList &args);
+
 // Drops every table of the schema that exists and creates them all anew.
 void reset_schema(const Database &db);
 

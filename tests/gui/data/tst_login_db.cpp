@@ -92,6 +92,28 @@ private Q_SLOTS:
         QCOMPARE(login.result(), int(TF_PASS::LoggedOut));
     }
 
+    // A value that does not fit its key is said in the login's box, naming
+    // the key, and nothing is connected with it.
+    void refused_connection_settings_keep_the_login_open()
+    {
+        WindowPlant plant;
+        const QString path = plant.dir.filePath(QStringLiteral("Connection.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[connection]\ndriver=postgres\nhost=dbserver\nsslmode=prefer options=-csearch_path=evil\n");
+        f.close();
+        TF_DBMDL dbm(plant.settings_path, ConnectionSettings::load(path));
+        QLineEdit dam_edit;
+        TF_PASS login(dbm, plant.prompter, &dam_edit);
+        login.show();
+        QTest::mouseClick(login.login_btn, Qt::LeftButton);
+        QCOMPARE(plant.prompter.errors.size(), 1);
+        QVERIFY2(plant.prompter.errors[0].contains(QStringLiteral("%1의 sslmode").arg(path)), qPrintable(plant.prompter.errors[0]));
+        QVERIFY(login.isVisible());
+        QVERIFY(!dbm.db().is_open());
+        QCOMPARE(dam_edit.text(), QString());
+    }
+
     void a_server_that_does_not_answer_fails_within_seconds()
     {
         WindowPlant plant;

@@ -7,6 +7,7 @@
 #include "window_support.h"
 
 #include <QDir>
+#include <QAction>
 #include <QDialog>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
@@ -203,6 +204,53 @@ private Q_SLOTS:
         });
         output.preview(doc, nullptr);
         QCOMPARE(pages, 2);
+    }
+
+    // Printed from the preview into the PDF file it proposes: written as
+    // every PDF is, so a link planted under that name is refused there too,
+    // and a file nobody planted anything at is written.
+    void the_preview_prints_into_a_pdf_file_never_through_a_link_data()
+    {
+        QTest::addColumn<bool>("planted");
+        QTest::newRow("nothing planted") << false;
+        QTest::newRow("a link planted") << true;
+    }
+    void the_preview_prints_into_a_pdf_file_never_through_a_link()
+    {
+        QFETCH(bool, planted);
+        QTemporaryDir dir;
+        ReportOutput output(dir.filePath(QStringLiteral("pdf")));
+        output.now = [] { return QDateTime(QDate(2026, 12, 10), QTime(8, 30)); };
+        const QString proposed = dir.filePath(QStringLiteral("pdf/시험_20261210-083000-000.pdf"));
+        const QString elsewhere = dir.filePath(QStringLiteral("made-through-a-link"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("pdf"))));
+        if (planted)
+            QVERIFY(QFile::link(elsewhere, proposed));
+        on_next_modal([](QWidget *preview) {
+            QAction *print = nullptr;
+            for (QAction *a : preview->findChildren<QAction *>())
+                if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print"))
+                    print = a;
+            if (!print)
+                return qobject_cast<QDialog *>(preview)->reject();
+            on_next_modal([](QWidget *print_dialog) { qobject_cast<QDialog *>(print_dialog)->accept(); });
+            print->trigger();
+        });
+        QString message;
+        try {
+            output.preview(one_band({text(QStringLiteral("미리"), QRectF(0, 0, 30, 5), Align::Left, true, false)}),
+                           nullptr);
+        } catch (const ActionError &e) {
+            message = e.message();
+        }
+        QVERIFY(!QFileInfo::exists(elsewhere));
+        if (planted) {
+            QCOMPARE(message, QStringLiteral("PDF 파일을 쓸 수 없습니다. 심볼릭 링크에는 쓰지 않습니다: ") + proposed);
+            QVERIFY(QFileInfo(proposed).isSymLink());
+        } else {
+            QCOMPARE(message, QString());
+            QCOMPARE(all_text(pdf_words(proposed)), QStringLiteral("미리"));
+        }
     }
 };
 
