@@ -1,5 +1,6 @@
 #include "core/data/data_module.h"
 #include "core/data/schema.h"
+#include "core/data/session.h"
 #include "core/framework/owner_files.h"
 #include "core/framework/profile_file.h"
 #include "core/framework/support_log.h"
@@ -96,4 +97,16 @@ EnrolRow read_enrol(const Database &db)
         row.japum = q.value(1).toString();
     }
     return row;
+}
+
+bool TF_DBMDL::save_settings(const PlantSettings &next, const QList<PlantSettings::Key> &keys, QString *error)
+{
+    if (!session::of(remi_db).may(session::Right::Settings)) {
+        *error = session::refusal(session::Right::Settings);
+        return false;
+    }
+    if (!next.write(settings_path_, keys, error))
+        return false;
+    settings = next;
+    return true;
 }

@@ -34,6 +34,10 @@ public:
     // same); empty when nothing.
     QString settings_notice;
     QString settings_path() const { return settings_path_; }
+    // The settings dialogs' keys of `next` written to the settings file and
+    // taken, for an operator who may change the settings (the refusal in
+    // *error otherwise, nothing written).
+    bool save_settings(const PlantSettings &next, const QList<PlantSettings::Key> &keys, QString *error);
     PlantSettings settings;
     TicketData ticket_data;
 

@@ -322,6 +322,23 @@ void log_failed_login(const Database &db, const QString &typed_name)
     log_event(db, change_log::Kind::LoginFailed, typed_name);
 }
 
+Attempt attempt_login(const Database &db, const QString &name, const QString &password, const QString &previous)
+{
+    if (!accounts_on(db))
+        return {Attempt::NoAccounts, {}};
+    if (password.isEmpty())
+        return {Attempt::PasswordMissing, {}};
+    const std::optional<session::Session> s = log_in(db, name, password);
+    if (!s) {
+        log_failed_login(db, name);
+        return {Attempt::Refused, {}};
+    }
+    if (!previous.isEmpty())
+        log_logout(db, previous);
+    log_login(db, name);
+    return {Attempt::Accepted, *s};
+}
+
 QString wrong_text()
 {
     return QStringLiteral("이름 또는 암호가 맞지 않습니다.");

@@ -66,6 +66,18 @@ void log_login(const Database &db, const QString &name);
 void log_logout(const Database &db, const QString &name);
 void log_failed_login(const Database &db, const QString &typed_name);
 
+// One try at the login window, with its change-log entry: a login, or a
+// failed login under the typed name.  `previous`: the operator handing
+// over at a change of operator, logged out before the new one logs in.
+// Makes a hash's proof: not for the console's thread.  Throws DbError.
+struct Attempt {
+    enum Outcome { NoAccounts, PasswordMissing, Accepted, Refused };
+    Outcome outcome = NoAccounts;
+    session::Session session;  // Accepted: the operator's
+};
+Attempt attempt_login(const Database &db, const QString &name, const QString &password,
+                      const QString &previous = QString());
+
 // What a wrong name or password says.
 QString wrong_text();
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data/change_log.h"
+#include "core/data/session.h"
 #include "core/framework/db_worker.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ public:
     // Who does what the console asks, named to the worker's connection
     // with each ask: the operator at the moment of the click.
     std::function<ChangeAuthor()> author;
+    // And the operator's rights, which the changes asked check.
+    std::function<session::Session()> session;
 
     // `key` as DbWorker::ask; empty for a change or a lookup, which is
     // never skipped.  `own_failure`, when given, takes the failure instead.
@@ -44,10 +47,12 @@ public:
             return;
         worker->ask<R>(
             receiver, key,
-            [job = std::move(job), by = author ? author() : ChangeAuthor{}](const Database &db) {
+            [job = std::move(job), by = author ? author() : ChangeAuthor{},
+             who = session ? session() : session::Session{}](const Database &db) {
                 if (Database::seems_away())
                     throw DbError(away_text(), true);
                 change_log::set_author(db, by);
+                session::set(db, who);
                 return job(db);
             },
             [this, done = std::move(done)](const R &result) {

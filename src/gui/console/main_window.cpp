@@ -7,6 +7,11 @@
 #include "gui/data/comm_dialog.h"
 #include "core/data/data_module.h"
 #include "gui/data/login_window.h"
+#include "gui/data/rights_ui.h"
+#include "core/framework/support_log.h"
+#include <QCloseEvent>
+#include "core/data/operators.h"
+#include "core/data/session.h"
 #include "gui/data/option_dialog.h"
 #include "gui/framework/board_grid.h"
 #include "gui/console/navigation.h"
@@ -100,6 +105,7 @@ TF_MAIN::TF_MAIN(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(c
             database_answers();
     };
     reads_.author = [this] { return ChangeAuthor{dam_edit->text(), ChangeAuthor::this_station()}; };
+    reads_.session = [this] { return ctx_.dbm ? session::of(ctx_.dbm->db()) : session::Session{}; };
     orders = new OrderBoard(ctx_, reads_, day, this);
     vehicles = new VehicleBoard(ctx_, reads_, day, this);
     navigation = new ConsoleNavigation(*this, ctx_);
@@ -420,6 +426,7 @@ void TF_MAIN::wire_windows()
     connect(navigation->E1, &QAction::triggered, this, [this] { open_hand_ticket(false); });
     navigation->N6->setEnabled(true);
     connect(navigation->N6, &QAction::triggered, this, [this] { open_hand_ticket(true); });
+    connect(navigation->user_act, &QAction::triggered, this, &TF_MAIN::change_operator);
 }
 
 // "[&E] 수 기 송 장" shows the window as it is; the order grid's "수기송장"
@@ -522,12 +529,13 @@ void TF_MAIN::place_trip_list()
 void TF_MAIN::FormShow()
 {
     {
-        TF_PASS login(*ctx_.dbm, *ctx_.prompter, dam_edit, this);
+        TF_PASS login(*ctx_.dbm, *ctx_.prompter, dam_edit, this, &login_guard_);
         if (login.exec() == TF_PASS::LoggedOut) {
             close();
             return;
         }
     }
+    apply_rights();
     {
         const QSignalBlocker quiet(ilja_combo);
         ilja_combo->setDate(ctx_.clock->today());
@@ -652,6 +660,39 @@ void TF_MAIN::show_link_state(bool on)
     comm_switch->setChecked(on);
     navigation->comm_menu->setEnabled(!on);
     send_btn->setEnabled(on);
+}
+
+void TF_MAIN::apply_rights()
+{
+    rights_ui::apply(this, session::of(ctx_.dbm->db()));
+    // The serial settings stay shut while the link runs, whoever may change them.
+    if (comm_switch->isChecked())
+        navigation->comm_menu->setEnabled(false);
+}
+
+void TF_MAIN::change_operator()
+{
+    {
+        TF_PASS login(*ctx_.dbm, *ctx_.prompter, dam_edit, this, &login_guard_, true);
+        if (login.exec() != TF_PASS::LoggedIn)
+            return;
+    }
+    apply_rights();
+}
+
+void TF_MAIN::closeEvent(QCloseEvent *event)
+{
+    // The operator's logout, unless the server is known away (nothing
+    // waits on it at the end of the day).
+    const session::Session s = ctx_.dbm ? session::of(ctx_.dbm->db()) : session::Session{};
+    if (s.accounts_on && !s.name.isEmpty() && ctx_.dbm->db().is_open() && !Database::seems_away()) {
+        try {
+            operators::log_logout(ctx_.dbm->db(), s.name);
+        } catch (const DbError &e) {
+            qCWarning(lc_db).noquote() << "the logout of" << s.name << "was not logged:" << e.message();
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TF_MAIN::sweep_send_indicator(int unit, const std::function<void()> &done)

@@ -5,6 +5,7 @@
 #include "core/plantlink/load_recorder.h"
 #include "core/plantlink/plant_link.h"
 #include "core/plantlink/shipment_recording.h"
+#include "core/data/login_guard.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -117,6 +118,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QFrame *build_toolbar();
     QFrame *build_centre();
@@ -132,6 +136,10 @@ private:
     void ilja_comboChange();
     void comm_switchClick();
     void reprint_btnClick();
+    // "[S] 사용자 변경": another operator logs in over the running console.
+    void change_operator();
+    // Entries the operator of the moment may not use are disabled.
+    void apply_rights();
     void open_hand_ticket(bool from_order);
     void show_waiting_loads(int loads);
     shipment_recording::Known known_of(const shipment_recording::Input &in) const;
@@ -172,4 +180,5 @@ private:
     QThread *damage_notice_ = nullptr;
     QHash<QString, QString> drivers_;
     LoadNotices load_notices_;
+    LoginGuard login_guard_;
 };

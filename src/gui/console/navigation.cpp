@@ -1,6 +1,8 @@
 #include "gui/console/navigation.h"
 #include "gui/data/app_context.h"
 #include "gui/data/console_ops.h"
+#include "gui/data/rights_ui.h"
+#include "core/data/data_module.h"
 #include "core/framework/guarded.h"
 #include "gui/shipments/auto_ticket_window.h"
 #include "gui/reports/changelog_window.h"
@@ -27,7 +29,9 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     QMenu *settings = bar->addMenu(QStringLiteral("[&C] 설  정"));
     comm_menu = entry(settings, "comm_menu", QStringLiteral("통 신 설 정"));
     N9 = entry(settings, "N9", QStringLiteral("환 경 설 정"));
+    operators_act = entry(settings, "operators_act", QStringLiteral("사 용 자 관 리"));
     E1 = entry(nullptr, "E1", QStringLiteral("[&E] 수 기 송 장"));
+    user_act = entry(nullptr, "user_act", QStringLiteral("[&S] 사용자 변경"));
     N11 = entry(nullptr, "N11", QStringLiteral("[&D] 도 움 말"));
     Z1 = entry(nullptr, "Z1", QStringLiteral("[&Z] 종    료"));
 
@@ -40,6 +44,24 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     PopupMenu1 = new QMenu(&console);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N6 = entry(PopupMenu1, "N6", QStringLiteral("수기송장"));
+
+    using session::Right;
+    for (QAction *a : {N1, N2, N3, N4})
+        rights_ui::mark(a, Right::MasterData);
+    rights_ui::mark(car_btn, Right::MasterData);
+    rights_ui::mark(suju_btn, Right::OrderEntry);
+    rights_ui::mark(manual_btn, Right::EditorEntry);
+    rights_ui::mark(auto_btn, Right::AutoBook);
+    rights_ui::mark(E1, Right::HandTicket);
+    rights_ui::mark(N6, Right::HandTicket);
+    rights_ui::mark(changelog_act, Right::ChangeLog);
+    rights_ui::mark(comm_menu, Right::Settings);
+    rights_ui::mark(N9, Right::Settings);
+    rights_ui::mark(operators_act, Right::Operators);
+    // A disabled entry's tip says which role it needs.
+    codes->setToolTipsVisible(true);
+    settings->setToolTipsVisible(true);
+    PopupMenu1->setToolTipsVisible(true);
 
     // Windows not built yet stay visible but cannot be chosen.
     for (QAction *a : {N1, N2, N3, N4, B1, E1, N6})
@@ -86,6 +108,7 @@ void ConsoleNavigation::open_modal(const Factory &make, const std::function<void
 {
     {
         std::unique_ptr<QDialog> window = make(&console_);
+        rights_ui::apply(window.get(), session::of(ctx_.dbm->db()));
         window->exec();
     }
     if (after)

@@ -22,6 +22,8 @@ public:
     QAction *B1;                  // 출하 현황
     QAction *changelog_act;       // 변경 이력
     QAction *comm_menu, *N9;      // 설정
+    QAction *operators_act;       // 설정: 사용자 관리
+    QAction *user_act;            // 사용자 변경
     QAction *E1;                  // 수기 송장
     QAction *N11;                 // 도움말
     QAction *Z1;                  // 종료

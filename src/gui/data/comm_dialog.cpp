@@ -96,10 +96,9 @@ void TF_COMM::But_SetingClick()
     next.comm2_port = comm_port_edit2->currentText();
     next.comm2_speed = comm_speed_edit2->currentText();
     QString error;
-    if (!next.write(dbm_.settings_path(), PlantSettings::comm_keys(), &error)) {
+    if (!dbm_.save_settings(next, PlantSettings::comm_keys(), &error)) {
         prompter_.error(this, error);
         return;
     }
-    dbm_.settings = next;
     accept();
 }

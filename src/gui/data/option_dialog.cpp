@@ -101,10 +101,9 @@ void TF_OPTION::But_SetingClick()
         next.*field = box->text();
     next.mortar_qty = mortar.text;
     QString error;
-    if (!next.write(dbm_.settings_path(), PlantSettings::option_keys(), &error)) {
+    if (!dbm_.save_settings(next, PlantSettings::option_keys(), &error)) {
         prompter_.error(this, error);
         return;
     }
-    dbm_.settings = next;
     accept();
 }

@@ -1,4 +1,5 @@
 #include "gui/orders/suju_window.h"
+#include "gui/data/rights_ui.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
 #include "core/data/number_fields.h"
@@ -309,6 +310,7 @@ QFrame *TF_SUJU::build_button_bar()
     edtbtn = button("edtbtn", "[&2]수정");
     BitBtn3 = button("BitBtn3", "[&3]조회");
     delbtn = button("delbtn", "[&4]삭제");
+    rights_ui::mark(delbtn, session::Right::DeleteOrder);
     savbtn = button("savbtn", "[&5]저장");
     canbtn = button("canbtn", "[&6]취소");
     clsbtn = button("clsbtn", "[&7]닫기");
@@ -365,6 +367,7 @@ void TF_SUJU::build_tabs()
     gridhord3->setObjectName(QStringLiteral("gridhord3"));
     set_up_list_grid(gridhord3, suju_query);
     excel_btn = new QPushButton(QStringLiteral("엑셀"));
+    rights_ui::mark(excel_btn, session::Right::Export);
     excel_btn->setObjectName(QStringLiteral("excel_btn"));
     excel_btn->setAutoDefault(false);
     excel_btn->setFocusPolicy(Qt::NoFocus);

@@ -1,4 +1,5 @@
 #include "gui/reports/changelog_window.h"
+#include "gui/data/rights_ui.h"
 #include "core/data/change_log.h"
 #include "core/data/data_module.h"
 #include "core/framework/clock.h"
@@ -94,6 +95,7 @@ TF_CHANGELOG::TF_CHANGELOG(AppContext &ctx, QWidget *parent) : QDialog(parent), 
     pre_btn = button("pre_btn", QStringLiteral("미리보기"));
     prn_btn = button("prn_btn", QStringLiteral("프린트"));
     excel_btn = button("excel_btn", QStringLiteral("엑셀"));
+    rights_ui::mark(excel_btn, session::Right::Export);
     cls_btn = button("cls_btn", QStringLiteral("닫  기"));
 
     auto *bar = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "gui/reports/status_window.h"
+#include "gui/data/rights_ui.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_files.h"
 #include "core/data/data_module.h"
@@ -188,6 +189,7 @@ TF_CUSTLIST::TF_CUSTLIST(AppContext &ctx, QWidget *parent) : QDialog(parent), ct
     pre_btn = button("pre_btn", QStringLiteral("미리보기"));
     prn_btn = button("prn_btn", QStringLiteral("프린트"));
     excel_btn = button("excel_btn", QStringLiteral("엑셀"));
+    rights_ui::mark(excel_btn, session::Right::Export);
     cls_btn = button("cls_btn", QStringLiteral("닫  기"));
 
     auto *top = new QFrame;

@@ -1,4 +1,5 @@
 #include "gui/shipments/auto_ticket_window.h"
+#include "gui/data/rights_ui.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
 #include "core/data/number_fields.h"
@@ -103,6 +104,7 @@ TF_CHOLHAAUTO::TF_CHOLHAAUTO(AppContext &ctx, QWidget *parent)
     new_btn = add_bar_button(bar, "new_btn", "&A.등록");
     edt_btn = add_bar_button(bar, "edt_btn", "&E.수정");
     del_btn = add_bar_button(bar, "del_btn", "&D.삭제");
+    rights_ui::mark(del_btn, session::Right::DeleteOrder);
     can_btn = add_bar_button(bar, "can_btn", "&C.취소");
     sav_btn = add_bar_button(bar, "sav_btn", "&S.저장");
     hlp_btn = add_bar_button(bar, "hlp_btn", "&H.도움");
@@ -206,6 +208,7 @@ TF_CHOLHAAUTO::TF_CHOLHAAUTO(AppContext &ctx, QWidget *parent)
     chnew_btn = small_button("chnew_btn", "등  록");
     chedt_btn = small_button("chedt_btn", "수  정");
     chdel_btn = small_button("chdel_btn", "삭  제");
+    rights_ui::mark(chdel_btn, session::Right::DeleteLoad);
     chcan_btn = small_button("chcan_btn", "취  소");
     chsav_btn = small_button("chsav_btn", "저  장");
     first_seq_edit = make_column_box("first_seq_edit", "yu_cholha", "ych_seq", 50);

@@ -1,4 +1,5 @@
 #include "gui/shipments/shipment_editor.h"
+#include "gui/data/rights_ui.h"
 #include "gui/shipments/hand_ticket.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_module.h"
@@ -159,6 +160,7 @@ void TF_CHOLHAEDIT::build()
     new_btn = add_bar_button(bar, "new_btn", "&A.등록");
     edt_btn = add_bar_button(bar, "edt_btn", "&E.수정");
     del_btn = add_bar_button(bar, "del_btn", "&D.삭제");
+    rights_ui::mark(del_btn, session::Right::DeleteLoad);
     can_btn = add_bar_button(bar, "can_btn", "&C.취소");
     sav_btn = add_bar_button(bar, "sav_btn", "&S.저장");
     hlp_btn = add_bar_button(bar, "hlp_btn", "&H.도움");
@@ -360,6 +362,7 @@ QWidget *TF_CHOLHAEDIT::build_grids()
     makam_btn->setAutoDefault(false);
     makam_btn->setMinimumWidth(70);
     suju_excel_btn = new QPushButton(QStringLiteral("엑셀"));
+    rights_ui::mark(suju_excel_btn, session::Right::Export);
     suju_excel_btn->setObjectName(QStringLiteral("suju_excel_btn"));
     suju_excel_btn->setAutoDefault(false);
     suju_excel_btn->setFocusPolicy(Qt::NoFocus);
@@ -406,6 +409,7 @@ QWidget *TF_CHOLHAEDIT::build_grids()
     cholha_grid = new BoardGrid(QStringLiteral("cholha_grid"), cholha_query);
     QFrame *shipment_head = black_head("shipment_head_pan", QStringLiteral("출   하   내   역"));
     cholha_excel_btn = new QPushButton(QStringLiteral("엑셀"));
+    rights_ui::mark(cholha_excel_btn, session::Right::Export);
     cholha_excel_btn->setObjectName(QStringLiteral("cholha_excel_btn"));
     cholha_excel_btn->setAutoDefault(false);
     cholha_excel_btn->setFocusPolicy(Qt::NoFocus);

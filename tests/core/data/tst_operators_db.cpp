@@ -194,6 +194,34 @@ private Q_SLOTS:
                                     QStringLiteral("로그아웃 김관리 김관리")}));
     }
 
+    // One try at the login window: what it answers and what it logs.
+    void a_login_attempt_answers_and_is_logged()
+    {
+        TestPlant p;
+        using A = operators::Attempt;
+        QCOMPARE(operators::attempt_login(p.db(), QStringLiteral("아무나"), QString()).outcome, A::NoAccounts);
+        const Credentials admin = first_admin(p);
+        operators::add(p.db(), op("이출하", Role::Shipping), QStringLiteral("ship-pw"), admin);
+        p.exec(QStringLiteral("delete from change_log"));
+
+        QCOMPARE(operators::attempt_login(p.db(), QStringLiteral("이출하"), QString()).outcome, A::PasswordMissing);
+        QCOMPARE(operators::attempt_login(p.db(), QStringLiteral("이출하"), QStringLiteral("nope")).outcome, A::Refused);
+        const A ok = operators::attempt_login(p.db(), QStringLiteral("이출하"), QStringLiteral("ship-pw"),
+                                              QStringLiteral("김관리"));
+        QCOMPARE(ok.outcome, A::Accepted);
+        QCOMPARE(ok.session.name, QStringLiteral("이출하"));
+        QCOMPARE(ok.session.role, Role::Shipping);
+        QVERIFY(ok.session.accounts_on);
+
+        QSqlQuery q = p.db().query(QStringLiteral("select kind, op_name from change_log order by entry_id"));
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1 %2").arg(change_log::words_of(q.value(0).toString()), q.value(1).toString());
+        // A missing password is no try; the handing-over operator logs out first.
+        QCOMPARE(rows, (QStringList{QStringLiteral("로그인 실패 이출하"), QStringLiteral("로그아웃 김관리"),
+                                    QStringLiteral("로그인 이출하")}));
+    }
+
     void five_wrong_tries_make_a_name_wait_thirty_seconds()
     {
         LoginGuard guard;
