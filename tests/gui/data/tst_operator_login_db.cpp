@@ -72,6 +72,11 @@ private Q_SLOTS:
         // The first Enter learns that there are operators and asks for the password.
         type_and_enter(login.useredt, QStringLiteral("이출하"));
         QVERIFY(login.passedt->isVisible());
+        if (const QString folder = qEnvironmentVariable("VELDARO_SCREENSHOTS"); !folder.isEmpty()) {
+            login.passedt->setText(QStringLiteral("password"));
+            login.grab().save(folder + QStringLiteral("/login_password.png"));
+            login.passedt->clear();
+        }
         QVERIFY(login.isVisible());
         QCOMPARE(plant.prompter.shown, QStringList());
 
@@ -173,6 +178,8 @@ private Q_SLOTS:
         QVERIFY(!nav.E1->isEnabled());
         QVERIFY(nav.B1->isEnabled());  // the status window is the console's
         QVERIFY(nav.user_act->isEnabled());
+        if (const QString folder = qEnvironmentVariable("VELDARO_SCREENSHOTS"); !folder.isEmpty())
+            console.grab().save(folder + QStringLiteral("/console_rights.png"));
         // Switching the link off opens the serial settings only to whom may change them.
         QTest::mouseClick(console.comm_switch, Qt::LeftButton);
         QTRY_VERIFY(!console.comm_switch->isChecked());
