@@ -16,7 +16,7 @@
 --   create database rc_db owner veldaro_owner;
 -- then on one PC with Connection.ini naming veldaro_owner:
 --   veldaro --create-schema --quit
--- then this script, as the owner or a superuser:
+-- then this script, as a superuser (or the owner, if it may create roles):
 --   psql -h dbserver -U postgres -d rc_db -f scripts/server-roles.sql
 -- and a login for each office PC (its Connection.ini names it):
 --   create role office1 login password '...' in role veldaro_office;
