@@ -79,9 +79,12 @@ select format('grant create on schema public to %I', pg_get_userbyid(relowner))
   from pg_class where oid = 'public.operators'::regclass
    and not has_schema_privilege(relowner, 'public', 'create') \gexec
 
--- Every right set anew, so that a second run also takes back what was
--- given by hand.
-revoke all on table :written, :readonly, :history, operators from public, :"office";
+-- Every right of the group set anew, so that a second run also takes back
+-- what was given by hand.  The plant's other software may rely on what
+-- PUBLIC has on the shared tables; on the history and the operators
+-- nobody but the owner has any right.
+revoke all on table :written, :readonly from :"office";
+revoke all on table :history, operators from public, :"office";
 grant select, insert, update, delete on table :written to :"office";
 grant select on table :readonly to :"office";
 grant select, insert on table :history to :"office";

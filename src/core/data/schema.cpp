@@ -385,7 +385,7 @@ QStringList create(const Database &db, bool added_only)
         if (made)
             statements << table_statement(t);
         for (const Index &index : indexes_of(t)) {
-            // Another PC may make it meanwhile.
+            // "if not exists": another PC may make it meanwhile.
             if (index.added && !indexes.contains(index.name))
                 statements << QStringLiteral("create index if not exists ") + index.definition;
             else if (made && !index.added)
