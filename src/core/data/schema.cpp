@@ -358,26 +358,38 @@ QString comparable(const QString &statement)
     return statement.simplified().toLower();
 }
 
+// The indexes a statement without a schema name finds, by name.
+QStringList existing_indexes(const Database &db)
+{
+    QSqlQuery q = db.query(db.is_postgres() ? QStringLiteral("select relname from pg_class where relkind = 'i'"
+                                                             " and pg_table_is_visible(oid)")
+                                            : QStringLiteral("select name from sqlite_master where type = 'index'"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+// Only what is missing is made: a server's office login, which is not the
+// tables' owner, may not even run "create index if not exists" for an
+// index that is there.
 QStringList create(const Database &db, bool added_only)
 {
     const QStringList missing = missing_tables(db);
-    // An index on a table of millions of rows takes its time.
-    const Database::NoStatementLimit unlimited;
-    Transaction tx(db);
-    if (db.is_postgres())
-        db.exec(QStringLiteral("set local statement_timeout = 0"));
+    const QStringList indexes = existing_indexes(db);
+    QStringList statements;
     for (const Table &t : tables()) {
         if (added_only && !t.added)
             continue;
-        const QString name = QString::fromLatin1(t.name);
-        const bool made = missing.contains(name);
+        const bool made = missing.contains(QString::fromLatin1(t.name));
         if (made)
-            db.exec(table_statement(t));
+            statements << table_statement(t);
         for (const Index &index : indexes_of(t)) {
-            if (index.added)
-                db.exec(QStringLiteral("create index if not exists ") + index.definition);
-            else if (made)
-                db.exec(index.statement());
+            // "if not exists": another PC may make it meanwhile.
+            if (index.added && !indexes.contains(index.name))
+                statements << QStringLiteral("create index if not exists ") + index.definition;
+            else if (made && !index.added)
+                statements << index.statement();
         }
     }
     if (db.is_postgres()) {
@@ -386,10 +398,29 @@ QStringList create(const Database &db, bool added_only)
                                           {{":n", QString::fromLatin1(f.name)}})
                                     .isNull();
             if (!there)
-                db.exec(QString::fromUtf8(f.definition));
+                statements << QString::fromUtf8(f.definition);
         }
     }
-    tx.commit();
+    if (!statements.isEmpty()) {
+        // An index on a table of millions of rows takes its time.
+        const Database::NoStatementLimit unlimited;
+        Transaction tx(db);
+        try {
+            if (db.is_postgres())
+                db.exec(QStringLiteral("set local statement_timeout = 0"));
+            for (const QString &statement : statements)
+                db.exec(statement);
+        } catch (const DbError &e) {
+            if (!db.is_postgres() || e.unreachable() || e.duplicate_key())
+                throw;
+            // Most likely an office login, which may not make them.
+            throw DbError(QStringLiteral("데이터베이스에 없는 표, 색인 또는 함수를 만들지 못했습니다."
+                                         " 표의 소유자 계정으로 veldaro --create-schema --quit 를 실행하십시오.\n")
+                              + e.message(),
+                          false, false, e.retry_later());
+        }
+        tx.commit();
+    }
     if (!added_only)
         return missing;
     QStringList made;

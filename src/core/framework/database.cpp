@@ -149,6 +149,7 @@ bool worth_retrying(const QSqlDatabase &db, const QSqlError &err)
         QStringLiteral("57014"),  // statement timeout, cancelled
         QStringLiteral("25006"),  // read-only transaction: a standby
         QStringLiteral("42P01"),  // a table missing
+        QStringLiteral("42501"),  // a right missing: the server's roles set up wrong, until mended
     };
     // 08: connection, 53: no resources (too many connections, disk full),
     // 57P: shut down, 58: system errors.

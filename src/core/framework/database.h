@@ -28,8 +28,8 @@ public:
     // The same statement may succeed later: the database is unreachable,
     // timed out, chose this transaction as a deadlock's or serialization's
     // victim, has no connection left, is read-only for now (a standby), or
-    // lacks its tables or is damaged until someone mends it.  Only other
-    // errors are a refusal of this very statement.
+    // lacks its tables, a right of the login or is damaged until someone
+    // mends it.  Only other errors are a refusal of this very statement.
     bool retry_later() const { return retry_later_; }
     // The embedded database's file is damaged (or is no database at all):
     // it will not heal by waiting, a backup must be put back.
