@@ -156,10 +156,11 @@ int add_operator_command(const Options &o)
         out << operator_command::add_operator(dbm.db(), {*o.add_operator, o.role, o.by}, in) << Qt::endl;
         return 0;
     } catch (const ActionError &e) {
-        err << e.message() << Qt::endl << "사용자를 추가하지 않았습니다." << Qt::endl;
+        err << e.message() << Qt::endl;
     } catch (const DbError &e) {
         err << e.message() << Qt::endl;
     }
+    err << "사용자를 추가하지 않았습니다." << Qt::endl;
     return 1;
 }
 
