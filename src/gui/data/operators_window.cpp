@@ -176,7 +176,8 @@ void TF_OPERATORS::run(const QString &doing, Change change, std::function<void()
     const session::Session s = session::of(ctx_.dbm->db());
     const Credentials by{s.name, s.proof};
     const ChangeAuthor author{s.name, ChangeAuthor::this_station()};
-    const QString select = selected() ? selected()->name : QString();
+    const std::optional<Operator> current = selected();
+    const QString select = current ? current->name : QString();
     set_busy(true);
     state_label->setText(doing);
     worker_->ask<Answer>(
