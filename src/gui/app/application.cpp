@@ -2,6 +2,7 @@
 #include "core/data/backup.h"
 #include "core/data/data_folder.h"
 #include "core/data/instance_lock.h"
+#include "core/data/operator_command.h"
 #include "core/framework/guarded.h"
 #include "core/framework/support_log.h"
 #include "gui/framework/pictures.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -36,6 +38,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 struct Options {
@@ -45,6 +48,9 @@ struct Options {
     bool demo_data = false;
     bool quit = false;
     QString restore;
+    std::optional<QString> add_operator;
+    QString role;
+    QString by;
     QString screenshots;
 };
 
@@ -69,11 +75,22 @@ Options parse_options(const QCoreApplication &app)
     const QCommandLineOption restore(QStringLiteral("restore"),
                                      QStringLiteral("Put a backup of the embedded database back, after checking it (the program must not be running)."),
                                      QStringLiteral("file"));
+    const QCommandLineOption add_operator(
+        QStringLiteral("add-operator"),
+        QStringLiteral("Add an operator with --role; its password is the first line of standard input. Once operators exist, "
+                       "--by names the administrator whose password is the second line."),
+        QStringLiteral("name"));
+    const QCommandLineOption role(QStringLiteral("role"), QStringLiteral("The new operator's role: 출하, 사무 or 관리."),
+                                  QStringLiteral("role"));
+    const QCommandLineOption by(QStringLiteral("by"),
+                                QStringLiteral("The administrator who adds an operator or restores a backup "
+                                               "(once operators exist); the password comes on standard input."),
+                                QStringLiteral("name"));
     // The guide's pictures (scripts/screenshots.sh); not for the office.
     QCommandLineOption screenshots(QStringLiteral("screenshots"), QStringLiteral("Grab every window into a folder."),
                                    QStringLiteral("folder"));
     screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({settings, connection, create_schema, demo, quit, restore, screenshots});
+    parser.addOptions({settings, connection, create_schema, demo, quit, restore, add_operator, role, by, screenshots});
     parser.process(app);
 
     Options o;
@@ -84,6 +101,10 @@ Options parse_options(const QCoreApplication &app)
     o.demo_data = parser.isSet(demo);
     o.quit = parser.isSet(quit);
     o.restore = parser.value(restore);
+    if (parser.isSet(add_operator))
+        o.add_operator = parser.value(add_operator);
+    o.role = parser.value(role);
+    o.by = parser.value(by);
     o.screenshots = parser.value(screenshots);
     return o;
 }
@@ -102,14 +123,45 @@ void start_log(const ConnectionSettings &connection)
 }
 
 // What answers on the terminal alone, without a display, as a Debian
-// program does: --help, --version, --restore.
+// program does: --help, --version, --restore, --add-operator.
 bool terminal_only(int argc, char **argv)
 {
     static const QByteArrayList words{"-h", "--help", "-?", "--help-all", "-v", "--version"};
     for (int i = 1; i < argc; ++i)
-        if (words.contains(QByteArray(argv[i])) || QByteArray(argv[i]).startsWith("--restore"))
+        if (words.contains(QByteArray(argv[i])) || QByteArray(argv[i]).startsWith("--restore")
+            || QByteArray(argv[i]).startsWith("--add-operator"))
             return true;
     return false;
+}
+
+// Passwords come on standard input, read line by line as they are needed
+// (a terminal gives a line at a time).
+bool open_standard_input(QFile &in)
+{
+    return in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+int add_operator_command(const Options &o)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QFile in;
+    if (!open_standard_input(in)) {
+        err << "standard input: " << in.errorString() << Qt::endl;
+        return 1;
+    }
+    try {
+        TF_DBMDL dbm(o.settings_path, ConnectionSettings::load(o.connection_path));
+        dbm.connect_database();
+        out << operator_command::add_operator(dbm.db(), {*o.add_operator, o.role, o.by}, in) << Qt::endl;
+        return 0;
+    } catch (const ActionError &e) {
+        err << e.message() << Qt::endl;
+    } catch (const DbError &e) {
+        err << e.message() << Qt::endl;
+    }
+    err << "사용자를 추가하지 않았습니다." << Qt::endl;
+    return 1;
 }
 
 int restore_command(const Options &o)
@@ -137,6 +189,10 @@ int restore_command(const Options &o)
         return 1;
     }
     try {
+        QFile in;
+        if (!open_standard_input(in))
+            throw ActionError(QStringLiteral("standard input: %1").arg(in.errorString()));
+        operator_command::check_restore(connection.sqlite_file, o.restore, o.by, in);
         const QString kept = backup::restore(o.restore, connection.sqlite_file, folder.path, QDateTime::currentDateTime());
         out << "복원했습니다: " << QDir::toNativeSeparators(o.restore) << " → "
             << QDir::toNativeSeparators(connection.sqlite_file) << Qt::endl;
@@ -187,6 +243,8 @@ int run_application(int argc, char **argv)
         QCoreApplication::setApplicationVersion(QStringLiteral(VELDARO_VERSION));
         const Options options = parse_options(app);  // --help and --version answer and end
         start_log(ConnectionSettings::load(options.connection_path));
+        if (options.add_operator)
+            return add_operator_command(options);
         return options.restore.isEmpty() ? 0 : restore_command(options);
     }
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "gui/data/comm_dialog.h"
 #include "core/data/data_module.h"
 #include "gui/data/login_window.h"
+#include "gui/data/operators_window.h"
 #include "gui/data/rights_ui.h"
 #include "core/framework/support_log.h"
 #include <QCloseEvent>
@@ -427,6 +428,8 @@ void TF_MAIN::wire_windows()
     navigation->N6->setEnabled(true);
     connect(navigation->N6, &QAction::triggered, this, [this] { open_hand_ticket(true); });
     connect(navigation->user_act, &QAction::triggered, this, &TF_MAIN::change_operator);
+    navigation->wire(navigation->operators_act,
+                     [this](QWidget *parent) { return std::make_unique<TF_OPERATORS>(ctx_, parent); });
 }
 
 // "[&E] 수 기 송 장" shows the window as it is; the order grid's "수기송장"

@@ -214,15 +214,17 @@ void TF_PASS::login_btnClick()
             return;
         session::set_accounts_on(accounts);
     }
-    if (!session::accounts_on() || damaged) {
+    if (damaged || (!handing_over_ && !session::accounts_on())) {
         logged_in(useredt->text(), false);
         return;
     }
-    if (!passedt->isVisible() || passedt->text().isEmpty()) {
+    if (session::accounts_on() && (!passedt->isVisible() || passedt->text().isEmpty())) {
         show_password(true);
         passedt->setFocus();
         return;
     }
+    // At a change of operator without operators known, the worker asks
+    // whether the first was made meanwhile (in "사용자 관리" or on another PC).
     check_password(name);
 }
 
@@ -253,11 +255,12 @@ void TF_PASS::check_password(const QString &name)
                 logged_in(name, true);
                 return;
             case operators::Attempt::NoAccounts:
-                // The last operator went meanwhile (on another PC).
                 session::set_accounts_on(false);
-                logged_in(name, false);
+                logged_in(useredt->text(), false);
                 return;
             case operators::Attempt::PasswordMissing:
+                session::set_accounts_on(true);
+                show_password(true);
                 passedt->setFocus();
                 return;
             case operators::Attempt::Refused:

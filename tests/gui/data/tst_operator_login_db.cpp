@@ -7,6 +7,7 @@
 #include "gui/console/order_board.h"
 #include "gui/console/vehicle_board.h"
 #include "gui/data/login_window.h"
+#include "gui/data/operators_window.h"
 #include "gui/framework/picture_button.h"
 #include "gui/framework/two_state_switch.h"
 #include "block_meter.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,11 +32,15 @@ class TestOperatorLogin : public QObject {
     // The administrator made at installation and a dispatcher.
     static void make_operators(const TestPlant &p)
     {
-        operators::Operator admin{QStringLiteral("김관리"), Role::Admin};
+        operators::Operator admin;
+        admin.name = QStringLiteral("김관리");
+        admin.role = Role::Admin;
         operators::add(p.db(), admin, QStringLiteral("admin-pw"), {});
         const auto s = operators::log_in(p.db(), admin.name, QStringLiteral("admin-pw"));
         QVERIFY(s);
-        operators::add(p.db(), {QStringLiteral("이출하"), Role::Shipping}, QStringLiteral("ship-pw"), {s->name, s->proof});
+        operators::Operator dispatcher;
+        dispatcher.name = QStringLiteral("이출하");
+        operators::add(p.db(), dispatcher, QStringLiteral("ship-pw"), {s->name, s->proof});
         p.exec(QStringLiteral("delete from change_log"));
     }
 
@@ -141,6 +147,16 @@ private Q_SLOTS:
         ConsoleNavigation &nav = *console.navigation;
         QVERIFY(nav.suju_btn->isEnabled());
         QVERIFY(nav.N9->isEnabled());
+        // The administrator's "사용자 관리" lists both operators.
+        on_next_modal([](QWidget *modal) {
+            auto *window = qobject_cast<TF_OPERATORS *>(modal);
+            QVERIFY(window);
+            QTRY_COMPARE(window->oper_grid->rowCount(), 2);
+            if (const QString folder = qEnvironmentVariable("VELDARO_SCREENSHOTS"); !folder.isEmpty())
+                window->grab().save(folder + QStringLiteral("/operators.png"));
+            window->reject();
+        });
+        nav.operators_act->trigger();
 
         QTest::mouseClick(console.comm_switch, Qt::LeftButton);
         f.double_click_row(console.orders->suju_grid, 0);
@@ -184,6 +200,31 @@ private Q_SLOTS:
         QTest::mouseClick(console.comm_switch, Qt::LeftButton);
         QTRY_VERIFY(!console.comm_switch->isChecked());
         QVERIFY(!nav.comm_menu->isEnabled());
+    }
+
+    // The first operator made while the console runs without passwords
+    // ("사용자 관리" or another PC): the next change of operator asks for
+    // the password, and from then on the rights hold.
+    void the_first_operator_made_during_a_run_is_asked_at_the_next_change()
+    {
+        ConsoleFixture f;
+        f.open();
+        TF_MAIN &console = *f.console;
+        QVERIFY(!session::accounts_on());
+        make_operators(f.plant);
+        on_next_modal([](QWidget *modal) {
+            auto *login = static_cast<TF_PASS *>(modal);
+            QVERIFY(!login->passedt->isVisible());
+            type_and_enter(login->useredt, QStringLiteral("이출하"));
+            QTRY_VERIFY(login->passedt->isVisible());
+            QVERIFY(login->isVisible());
+            type_and_enter(login->passedt, QStringLiteral("ship-pw"));
+        });
+        console.navigation->user_act->trigger();
+        QVERIFY(session::accounts_on());
+        QCOMPARE(console.dam_edit->text(), QStringLiteral("이출하"));
+        QCOMPARE(session::of(f.plant.db()).role, Role::Shipping);
+        QVERIFY(!console.navigation->suju_btn->isEnabled());
     }
 };
 
