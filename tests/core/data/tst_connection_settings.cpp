@@ -37,9 +37,11 @@ class TestConnectionSettings : public QObject {
 
     QTemporaryDir dir;
 
-    QString write(const QByteArray &text) const
+    // A new file each time: QSettings keeps what it read of a path, and
+    // takes a file of the same size written in the same second for it.
+    QString write(const QByteArray &text)
     {
-        const QString path = dir.filePath(QStringLiteral("Connection.ini"));
+        const QString path = dir.filePath(QStringLiteral("Connection%1.ini").arg(++files_written));
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write("[connection]\ndriver=postgres\n" + text);
@@ -47,6 +49,8 @@ class TestConnectionSettings : public QObject {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
+
+    int files_written = 0;
 
 private Q_SLOTS:
     void the_servers_and_their_options_data()

@@ -202,8 +202,10 @@ private Q_SLOTS:
         p.f->console->desk->fill_from_order_board();
         QCOMPARE(p.f->console->desk->slot_model->field(1, 2, Slots::OrderNo),
                  p.f->console->orders->suju_query->text(p.f->console->orders->suju_grid->cursor_row(), QStringLiteral("seq")));
-        // The ticket printed from the board's figures could not go into the register.
-        QCOMPARE(p.f->plant.prompter.errors, QStringList{TF_QR_SONGJANG::not_registered_away_text()});
+        // The ticket printed from the board's figures could not go into the
+        // register (said when the register's own worker gives up).
+        QTRY_COMPARE_WITH_TIMEOUT(p.f->plant.prompter.errors, QStringList{TF_QR_SONGJANG::not_registered_away_text()},
+                                  3 * static_cast<int>(Database::default_statement_limit.count()));
 
         p.proxy.set_silent(false);
         QTRY_COMPARE_WITH_TIMEOUT(p.f->console->load_recorder().waiting(), 0, 20000);
