@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         TestPlant p(TestPlant::OnDisk);
         fill(p, 1);
-        DailyBackup daily(db_file(p), {folder(p)}, QStringLiteral("office-1"));
+        DailyBackup daily(db_file(p), {folder(p), {}}, QStringLiteral("office-1"));
         const QDate first(2026, 3, 2);
         for (int day = 0; day < 15; ++day) {
             QVERIFY(daily.due(first.addDays(day)));
@@ -204,7 +204,7 @@ private Q_SLOTS:
             QVERIFY2(QFile::rename(made, as), qPrintable(made));
             planted << as;
         }
-        DailyBackup daily(db_file(p), {folder(p)}, pc);
+        DailyBackup daily(db_file(p), {folder(p), {}}, pc);
         const QDate first(2026, 3, 2);
         QCOMPARE(daily.run(first), QString());
         // A link to the first backup under the name of a day to come.
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QStringList ahead;
         for (int i = 0; i < backup::kept; ++i)
             ahead << backup::make(db_file(p), folder(p), QDate(2099, 1, 1).addDays(i), pc);
-        DailyBackup daily(db_file(p), {folder(p)}, pc);
+        DailyBackup daily(db_file(p), {folder(p), {}}, pc);
         QCOMPARE(daily.run(QDate(2026, 3, 2)), QString());
         const QString today = backup::path_for(db_file(p), folder(p), QDate(2026, 3, 2), pc);
         QVERIFY(QFile::exists(today));
@@ -251,8 +251,8 @@ private Q_SLOTS:
         TestPlant p(TestPlant::OnDisk);
         fill(p, 1);
         const QStringList pcs{QStringLiteral("office-1"), QStringLiteral("office-2")};
-        DailyBackup one(db_file(p), {folder(p)}, pcs[0]);
-        DailyBackup two(db_file(p), {folder(p)}, pcs[1]);
+        DailyBackup one(db_file(p), {folder(p), {}}, pcs[0]);
+        DailyBackup two(db_file(p), {folder(p), {}}, pcs[1]);
         const QDate first(2026, 3, 2);
         for (int day = 0; day < 16; ++day) {
             QCOMPARE(one.run(first.addDays(day)), QString());
@@ -284,7 +284,7 @@ private Q_SLOTS:
         exec_in(foreign, {QStringLiteral("create table notes (t text)")});
         QCOMPARE(backup::newest_usable(db_file(p), folder(p)), old.last());
 
-        DailyBackup daily(db_file(p), {folder(p)});
+        DailyBackup daily(db_file(p), {folder(p), {}});
         for (int day = 10; day < 16; ++day)
             QCOMPARE(daily.run(first.addDays(day)), QString());
         // Sixteen backups of this database: the two oldest went.
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QFile blocker(folder(p));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        DailyBackup daily(db_file(p), {folder(p)});
+        DailyBackup daily(db_file(p), {folder(p), {}});
         QStringList said;
         daily.say = [&](const QString &text) { said << text; };
         for (int i = 0; i < 2; ++i) {

@@ -81,21 +81,7 @@ class TestOfficeLogin : public QObject {
         return q.exec(sql) ? QString() : q.lastError().nativeErrorCode();
     }
 
-    static Operator op(const char *name, Role role)
-    {
-        Operator o;
-        o.name = QString::fromUtf8(name);
-        o.role = role;
-        return o;
-    }
 
-    // The first administrator, made by the owner, and its credentials.
-    Credentials first_admin() const
-    {
-        operators::add(owner_db(), op("김관리", Role::Admin), QStringLiteral("admin-pw"), {});
-        const auto s = operators::log_in(owner_db(), QStringLiteral("김관리"), QStringLiteral("admin-pw"));
-        return s ? Credentials{s->name, s->proof} : Credentials{};
-    }
 
     int count(const char *table) const
     {
@@ -184,8 +170,8 @@ private Q_SLOTS:
 
     void operators_log_in_and_are_changed_through_the_functions()
     {
-        const Credentials admin = first_admin();
-        operators::add(owner_db(), op("이출하", Role::Shipping), QStringLiteral("ship-pw"), admin);
+        const Credentials admin = add_test_admin(owner_db());
+        operators::add(owner_db(), test_operator(QStringLiteral("이출하"), Role::Shipping), QStringLiteral("ship-pw"), admin);
 
         const auto dbm = office();
         const Database &db = dbm->db();
@@ -199,7 +185,7 @@ private Q_SLOTS:
 
         // The operators window under the office login: an administrator's
         // change goes through, anyone else's is refused.
-        operators::add(db, op("박사무", Role::Office), QStringLiteral("office-pw"), admin);
+        operators::add(db, test_operator(QStringLiteral("박사무"), Role::Office), QStringLiteral("office-pw"), admin);
         operators::set_role(db, QStringLiteral("이출하"), Role::Office, admin);
         QVERIFY_THROWS_EXCEPTION(ActionError, operators::set_role(db, QStringLiteral("이출하"), Role::Admin,
                                                                   Credentials{s->name, s->proof}));

@@ -22,21 +22,14 @@ using session::Role;
 class TestOperatorCommand : public QObject {
     Q_OBJECT
 
-    static Operator op(const QString &name, Role role)
-    {
-        Operator o;
-        o.name = name;
-        o.role = role;
-        return o;
-    }
 
     // An administrator 김관리 with `admin_pw` and a clerk 박사무 ("office-pw").
     static void add_staff(const Database &db, const QString &admin_pw)
     {
-        operators::add(db, op(QStringLiteral("김관리"), Role::Admin), admin_pw, {});
+        operators::add(db, test_operator(QStringLiteral("김관리"), Role::Admin), admin_pw, {});
         const auto admin = operators::log_in(db, QStringLiteral("김관리"), admin_pw);
         QVERIFY(admin);
-        operators::add(db, op(QStringLiteral("박사무"), Role::Office), QStringLiteral("office-pw"),
+        operators::add(db, test_operator(QStringLiteral("박사무"), Role::Office), QStringLiteral("office-pw"),
                        Credentials{admin->name, admin->proof});
     }
 

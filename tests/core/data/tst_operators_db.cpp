@@ -21,13 +21,6 @@ using session::Right;
 class TestOperators : public QObject {
     Q_OBJECT
 
-    static Operator op(const char *name, Role role)
-    {
-        Operator o;
-        o.name = QString::fromUtf8(name);
-        o.role = role;
-        return o;
-    }
     static QString refused(const std::function<void()> &action)
     {
         try {
@@ -36,13 +29,6 @@ class TestOperators : public QObject {
             return e.message();
         }
         return QString();
-    }
-    // The first administrator, made at installation, and its credentials.
-    static Credentials first_admin(const TestPlant &p)
-    {
-        operators::add(p.db(), op("김관리", Role::Admin), QStringLiteral("admin-pw"), {});
-        const auto s = operators::log_in(p.db(), QStringLiteral("김관리"), QStringLiteral("admin-pw"));
-        return s ? Credentials{s->name, s->proof} : Credentials{};
     }
 
 private Q_SLOTS:
@@ -67,10 +53,10 @@ private Q_SLOTS:
     {
         TestPlant p;
         QVERIFY(!operators::accounts_on(p.db()));
-        QCOMPARE(refused([&] { operators::add(p.db(), op("이출하", Role::Shipping), QStringLiteral("pw-1234"), {}); }),
+        QCOMPARE(refused([&] { operators::add(p.db(), test_operator(QStringLiteral("이출하"), Role::Shipping), QStringLiteral("pw-1234"), {}); }),
                  QStringLiteral("첫 사용자는 '관리'여야 합니다."));
         QVERIFY(!operators::accounts_on(p.db()));
-        const Credentials admin = first_admin(p);
+        const Credentials admin = add_test_admin(p.db());
         QCOMPARE(admin.name, QStringLiteral("김관리"));
         QVERIFY(operators::accounts_on(p.db()));
         const QList<Operator> all = operators::list(p.db());
@@ -107,9 +93,9 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(bool, in);
         TestPlant p;
-        const Credentials admin = first_admin(p);
-        operators::add(p.db(), op("박사무", Role::Office), QStringLiteral("office-pw"), admin);
-        operators::add(p.db(), op("최퇴직", Role::Shipping), QStringLiteral("gone-pw1"), admin);
+        const Credentials admin = add_test_admin(p.db());
+        operators::add(p.db(), test_operator(QStringLiteral("박사무"), Role::Office), QStringLiteral("office-pw"), admin);
+        operators::add(p.db(), test_operator(QStringLiteral("최퇴직"), Role::Shipping), QStringLiteral("gone-pw1"), admin);
         operators::set_active(p.db(), QStringLiteral("최퇴직"), false, admin);
         const std::optional<session::Session> s = operators::log_in(p.db(), name, password);
         QCOMPARE(bool(s), in);
@@ -123,15 +109,15 @@ private Q_SLOTS:
     void only_an_administrator_changes_operators_and_the_last_one_stays()
     {
         TestPlant p;
-        const Credentials admin = first_admin(p);
-        operators::add(p.db(), op("박사무", Role::Office), QStringLiteral("office-pw"), admin);
+        const Credentials admin = add_test_admin(p.db());
+        operators::add(p.db(), test_operator(QStringLiteral("박사무"), Role::Office), QStringLiteral("office-pw"), admin);
         const auto office = operators::log_in(p.db(), QStringLiteral("박사무"), QStringLiteral("office-pw"));
         QVERIFY(office);
         const Credentials clerk{office->name, office->proof};
         const QString no_right = session::refusal(Right::Operators);
         QCOMPARE(no_right, QStringLiteral("권한이 없습니다 (관리)"));
         // Neither a clerk nor a made-up proof.
-        QCOMPARE(refused([&] { operators::add(p.db(), op("몰래", Role::Admin), QStringLiteral("pw-1234"), clerk); }), no_right);
+        QCOMPARE(refused([&] { operators::add(p.db(), test_operator(QStringLiteral("몰래"), Role::Admin), QStringLiteral("pw-1234"), clerk); }), no_right);
         QCOMPARE(refused([&] { operators::set_role(p.db(), QStringLiteral("박사무"), Role::Admin, clerk); }), no_right);
         QCOMPARE(refused([&] {
                      operators::set_role(p.db(), QStringLiteral("박사무"), Role::Admin, {QStringLiteral("김관리"), QStringLiteral("forged")});
@@ -200,8 +186,8 @@ private Q_SLOTS:
         TestPlant p;
         using A = operators::Attempt;
         QCOMPARE(operators::attempt_login(p.db(), QStringLiteral("아무나"), QString()).outcome, A::NoAccounts);
-        const Credentials admin = first_admin(p);
-        operators::add(p.db(), op("이출하", Role::Shipping), QStringLiteral("ship-pw"), admin);
+        const Credentials admin = add_test_admin(p.db());
+        operators::add(p.db(), test_operator(QStringLiteral("이출하"), Role::Shipping), QStringLiteral("ship-pw"), admin);
         p.exec(QStringLiteral("delete from change_log"));
 
         QCOMPARE(operators::attempt_login(p.db(), QStringLiteral("이출하"), QString()).outcome, A::PasswordMissing);

@@ -199,3 +199,18 @@ shipment_recording::Input test_load(const QTime &time, int unit)
     in.time = time;
     return in;
 }
+
+operators::Operator test_operator(const QString &name, session::Role role)
+{
+    operators::Operator o;
+    o.name = name;
+    o.role = role;
+    return o;
+}
+
+operators::Credentials add_test_admin(const Database &db)
+{
+    operators::add(db, test_operator(QStringLiteral("김관리"), session::Role::Admin), QStringLiteral("admin-pw"), {});
+    const auto s = operators::log_in(db, QStringLiteral("김관리"), QStringLiteral("admin-pw"));
+    return s ? operators::Credentials{s->name, s->proof} : operators::Credentials{};
+}

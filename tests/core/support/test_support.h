@@ -1,4 +1,5 @@
 #pragma once
+#include "core/data/operators.h"
 #include "core/data/data_module.h"
 #include "core/framework/clock.h"
 #include "core/framework/prompter.h"
@@ -68,3 +69,9 @@ QStringList run_together(const TestPlant &p, int pieces, const ConnectionWork &w
 // A batch unit's load at `time` on 2026-03-02: order 01, product 1004,
 // 6 m3, truck 1111 (81-1111-1), site 현장01.
 shipment_recording::Input test_load(const QTime &time, int unit = 1);
+
+// An operator to add: `name` with `role`.
+operators::Operator test_operator(const QString &name, session::Role role);
+// The first administrator 김관리 ("admin-pw"), made as at installation, and
+// its credentials for adding others.
+operators::Credentials add_test_admin(const Database &db);

@@ -32,15 +32,9 @@ class TestOperatorLogin : public QObject {
     // The administrator made at installation and a dispatcher.
     static void make_operators(const TestPlant &p)
     {
-        operators::Operator admin;
-        admin.name = QStringLiteral("김관리");
-        admin.role = Role::Admin;
-        operators::add(p.db(), admin, QStringLiteral("admin-pw"), {});
-        const auto s = operators::log_in(p.db(), admin.name, QStringLiteral("admin-pw"));
-        QVERIFY(s);
-        operators::Operator dispatcher;
-        dispatcher.name = QStringLiteral("이출하");
-        operators::add(p.db(), dispatcher, QStringLiteral("ship-pw"), {s->name, s->proof});
+        const operators::Credentials admin = add_test_admin(p.db());
+        QVERIFY(!admin.proof.isEmpty());
+        operators::add(p.db(), test_operator(QStringLiteral("이출하"), Role::Shipping), QStringLiteral("ship-pw"), admin);
         p.exec(QStringLiteral("delete from change_log"));
     }
 

@@ -19,22 +19,15 @@ using session::Role;
 class TestOperatorsWindow : public QObject {
     Q_OBJECT
 
-    static Operator op(const QString &name, Role role)
-    {
-        Operator o;
-        o.name = name;
-        o.role = role;
-        return o;
-    }
 
     // 김관리 ("admin-pw") and 박사무 ("office-pw"); `who` logged in on the
     // plant's connection, accounts on.
     static void staff_logged_in(const WindowPlant &p, const QString &who, const QString &password)
     {
-        operators::add(p.db(), op(QStringLiteral("김관리"), Role::Admin), QStringLiteral("admin-pw"), {});
+        operators::add(p.db(), test_operator(QStringLiteral("김관리"), Role::Admin), QStringLiteral("admin-pw"), {});
         const auto admin = operators::log_in(p.db(), QStringLiteral("김관리"), QStringLiteral("admin-pw"));
         QVERIFY(admin);
-        operators::add(p.db(), op(QStringLiteral("박사무"), Role::Office), QStringLiteral("office-pw"),
+        operators::add(p.db(), test_operator(QStringLiteral("박사무"), Role::Office), QStringLiteral("office-pw"),
                        Credentials{admin->name, admin->proof});
         const auto s = operators::log_in(p.db(), who, password);
         QVERIFY(s);
