@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "core/framework/guarded.h"
 #include "core/data/schema.h"
 
 #include <QFile>
@@ -213,4 +214,14 @@ operators::Credentials add_test_admin(const Database &db)
     operators::add(db, test_operator(QStringLiteral("김관리"), session::Role::Admin), QStringLiteral("admin-pw"), {});
     const auto s = operators::log_in(db, QStringLiteral("김관리"), QStringLiteral("admin-pw"));
     return s ? operators::Credentials{s->name, s->proof} : operators::Credentials{};
+}
+
+QString refusal_of(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ActionError &e) {
+        return e.message();
+    }
+    return QString();
 }
