@@ -131,6 +131,26 @@ private Q_SLOTS:
         QVERIFY(operators::log_in(p.db(), QStringLiteral("박사무"), QStringLiteral("new-pw-5678")));
     }
 
+    // Two administrators each stopping their own account at the same moment
+    // (two PCs): one of them stays.
+    void two_administrators_stopping_themselves_at_once_leave_one()
+    {
+        TestPlant p(TestPlant::OnDisk);
+        const Credentials first = add_test_admin(p.db());
+        operators::add(p.db(), test_operator(QStringLiteral("박관리"), Role::Admin), QStringLiteral("admin2-pw"), first);
+        const auto second = operators::log_in(p.db(), QStringLiteral("박관리"), QStringLiteral("admin2-pw"));
+        QVERIFY(second);
+        const QList<Credentials> by{first, {second->name, second->proof}};
+        const QStringList failures = run_together(p, 2, [&](const Database &db, int piece) {
+            operators::set_active(db, by[piece].name, false, by[piece]);
+        });
+        QCOMPARE(failures.size(), 1);
+        int admins = 0;
+        for (const operators::Operator &o : operators::list(p.db()))
+            admins += o.active && o.role == Role::Admin;
+        QCOMPARE(admins, 1);
+    }
+
     void names_and_passwords_that_cannot_be_kept_data()
     {
         QTest::addColumn<QString>("name");

@@ -87,6 +87,10 @@ void reset_schema(const Database &db)
     for (const schema::Table &t : schema::tables())
         if (existing.contains(QString::fromLatin1(t.name)))
             db.exec(QStringLiteral("drop table %1").arg(QString::fromLatin1(t.name)));
+    // The server's functions as this build makes them, not as an earlier run left them.
+    if (db.connection().driverName() == QLatin1String("QPSQL"))
+        for (const schema::ServerFunction &f : schema::server_functions())
+            db.exec(QStringLiteral("drop function if exists %1").arg(QString::fromLatin1(f.name)));
     schema::create_missing(db);
 }
 
