@@ -1,6 +1,7 @@
 #include "core/data/backup.h"
 #include "core/data/change_log.h"
 #include "core/data/schema.h"
+#include "core/data/sqlite_file.h"
 #include "core/framework/database.h"
 #include "core/framework/file_sync.h"
 #include "core/framework/guarded.h"
@@ -32,37 +33,6 @@ Q_LOGGING_CATEGORY(lc_backup, "veldaro.backup")
 namespace backup {
 
 namespace {
-// A connection of its own to an SQLite file, closed and removed at the end,
-// so backups can run on any thread beside the program's connections.  A
-// file only checked is opened read-only and as immutable: SQLite then
-// neither writes it nor makes a -wal or -shm file beside it.
-class OwnConnection {
-public:
-    enum Use { Write, Check };
-    explicit OwnConnection(const QString &file, Use use = Write)
-        : name_(QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        if (use == Check) {
-            db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                               + QStringLiteral("?immutable=1"));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        } else {
-            db.setDatabaseName(file);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        }
-    }
-    ~OwnConnection()
-    {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    Database db() const { return Database(name_); }
-
-private:
-    QString name_;
-};
-
 // Written into each backup: which database on which PC it is a copy of.
 const QString stamp_table = QStringLiteral("veldaro_backup");
 const QString stamp_statement =
@@ -145,7 +115,7 @@ bool is_backup_of(const QString &file, bool with_pc, const QString &db_file, con
     if (!is_sqlite_file(file))
         return false;
     try {
-        const OwnConnection own(file, OwnConnection::Check);
+        const SqliteFile own(file, SqliteFile::Immutable);
         const Database db = own.db();
         const bool stamped = db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :t"),
                                        {{QStringLiteral(":t"), stamp_table}})
@@ -193,7 +163,7 @@ void copy_by_sqlite(const QString &from, const QString &to)
     QString why;
     if (!owner_files::create_empty(to, &why))
         throw DbError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), why));
-    const OwnConnection own(from);
+    const SqliteFile own(from);
     const Database db = own.db();
     const Database::NoStatementLimit no_limit;  // a large file takes its time
     db.exec(QStringLiteral("vacuum into :file"), {{QStringLiteral(":file"), to}});
@@ -201,7 +171,7 @@ void copy_by_sqlite(const QString &from, const QString &to)
 
 void stamp(const QString &file, const QString &db_file, const QString &pc)
 {
-    const OwnConnection own(file);
+    const SqliteFile own(file);
     const Database db = own.db();
     Transaction tx(db);
     db.exec(stamp_statement);
@@ -250,7 +220,7 @@ QString problem_of(const QString &file, const QString &shown)
     if (!is_sqlite_file(file))
         return QStringLiteral("SQLite 데이터베이스 파일이 아닙니다: %1").arg(shown);
     try {
-        const OwnConnection own(file, OwnConnection::Check);
+        const SqliteFile own(file, SqliteFile::Immutable);
         const Database db = own.db();
         const Database::NoStatementLimit no_limit;
         QSqlQuery q = db.query(QStringLiteral("pragma integrity_check"));
@@ -419,7 +389,7 @@ QString restore(const QString &backup_file, const QString &db_file, const QStrin
         throw ActionError(why);
     {
         // The stamp belongs to the backup, not to the database.
-        const OwnConnection own(incoming);
+        const SqliteFile own(incoming);
         own.db().exec(QStringLiteral("drop table if exists veldaro_backup"));
     }
     if (!sync_file_to_disk(incoming))
@@ -451,7 +421,7 @@ QString restore(const QString &backup_file, const QString &db_file, const QStrin
     // In the program's journal mode already: switching needs the file to
     // itself, which the first start's backup would not give it.
     {
-        const OwnConnection own(db_file);
+        const SqliteFile own(db_file);
         own.db().query(QStringLiteral("pragma journal_mode=wal"));
     }
     return kept_as;

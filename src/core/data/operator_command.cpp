@@ -1,4 +1,5 @@
 #include "core/data/operator_command.h"
+#include "core/data/sqlite_file.h"
 #include "core/framework/database.h"
 #include "core/framework/guarded.h"
 
@@ -10,30 +11,6 @@
 
 namespace operator_command {
 namespace {
-// A read-only connection of its own to an SQLite file, removed at the end.
-// `immutable` for a file nobody writes (a backup): SQLite then makes no
-// -wal or -shm beside it; the database itself may have a write-ahead log
-// whose rows count.
-class FileConnection {
-public:
-    FileConnection(const QString &file, bool immutable)
-        : name_(QStringLiteral("operator-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + (immutable ? QStringLiteral("?immutable=1") : QString()));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    }
-    ~FileConnection()
-    {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    Database db() const { return Database(name_); }
-
-private:
-    QString name_;
-};
 
 // Whether the file's database has operators; nothing when it cannot be
 // read (missing, damaged, no database of this program).
@@ -42,7 +19,7 @@ std::optional<bool> accounts_in(const QString &file, bool immutable)
     if (!QFileInfo(file).isFile())
         return std::nullopt;
     try {
-        const FileConnection own(file, immutable);
+        const SqliteFile own(file, immutable ? SqliteFile::Immutable : SqliteFile::ReadOnly);
         return operators::accounts_on(own.db());
     } catch (const DbError &) {
         return std::nullopt;
@@ -124,7 +101,7 @@ void check_restore(const QString &db_file, const QString &backup_file, const QSt
     if (by.isEmpty())
         throw ActionError(needs_by(QStringLiteral("복원"), QStringLiteral("첫 줄")));
     const QString password = read_line(input);
-    const FileConnection own(judge, immutable);
+    const SqliteFile own(judge, immutable ? SqliteFile::Immutable : SqliteFile::ReadOnly);
     administrator(own.db(), by, password);
 }
 

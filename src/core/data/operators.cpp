@@ -19,6 +19,11 @@ QString now_text()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString last_admin_text(const QString &name)
+{
+    return QStringLiteral("마지막 '관리' 사용자 %1은(는) 끄거나 다른 역할로 바꿀 수 없습니다.").arg(name);
+}
+
 QString active_text(bool active)
 {
     return active ? QStringLiteral("YES") : QStringLiteral("NO");
@@ -110,6 +115,8 @@ public:
         } catch (const DbError &e) {
             if (e.message().contains(QLatin1String("veldaro: not an administrator")))
                 throw ActionError(session::refusal(session::Right::Operators));
+            if (e.message().contains(QLatin1String("veldaro: the last administrator")))
+                throw ActionError(last_admin_text(op.name));
             throw;
         }
     }
@@ -196,7 +203,7 @@ void change(const Database &db, const QString &name, const Credentials &by,
     const bool was_admin = before->active && before->role == Role::Admin;
     const bool is_admin = after.active && after.role == Role::Admin;
     if (was_admin && !is_admin && active_admins(db) <= 1)
-        throw ActionError(QStringLiteral("마지막 '관리' 사용자 %1은(는) 끄거나 다른 역할로 바꿀 수 없습니다.").arg(name));
+        throw ActionError(last_admin_text(name));
     store(db)->write(after, hash, by);
     log_change(db, change_log::Kind::Corrected, before, after, by.name, note);
     tx.commit();

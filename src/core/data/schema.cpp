@@ -213,6 +213,11 @@ const QList<ServerFunction> &server_functions()
          " insert into operators (name, role, pw_hash, active, made_at, made_by)"
          " values (p_name, p_role, p_hash, p_active, p_made_at, p_made_by);"
          " end if;"
+         // Checked again under the lock: two administrators changing each
+         // other at once would otherwise leave none.
+         " if not exists (select 1 from operators where role = '관리' and active = 'YES') then"
+         " raise exception 'veldaro: the last administrator' using errcode = '42501';"
+         " end if;"
          " return 1;"
          " end $f$"},
     };

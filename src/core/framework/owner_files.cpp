@@ -1,7 +1,8 @@
 #include "core/framework/owner_files.h"
 #include "core/framework/file_sync.h"
+#include "core/framework/guarded.h"
+#include "core/framework/safe_output.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -45,20 +46,12 @@ QString command(const char *mode, const QStringList &paths)
 
 bool make_folder(const QString &path)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QStringList missing;
-    for (QString at = absolute; !QFileInfo::exists(at);) {
-        missing.prepend(at);
-        const QString up = QFileInfo(at).absolutePath();
-        if (up == at)
-            break;
-        at = up;
+    try {
+        safe_output::make_folder(path, QString());
+    } catch (const ActionError &) {
+        return false;
     }
-    for (const QString &folder : std::as_const(missing))
-        // Another program may have made it meanwhile.
-        if (!QDir().mkdir(folder, folder_mode) && !QFileInfo(folder).isDir())
-            return false;
-    return QFileInfo(absolute).isDir();
+    return QFileInfo(path).isDir();
 }
 
 bool create(QFile &file, QIODevice::OpenMode mode)

@@ -66,15 +66,6 @@ class TestOperatorCommand : public QObject {
         QSqlDatabase::removeDatabase(name);
     }
 
-    static QString refusal_of(const std::function<void()> &action)
-    {
-        try {
-            action();
-        } catch (const ActionError &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
 private Q_SLOTS:
     void adding_an_operator_data()

@@ -21,15 +21,6 @@ using session::Right;
 class TestOperators : public QObject {
     Q_OBJECT
 
-    static QString refused(const std::function<void()> &action)
-    {
-        try {
-            action();
-        } catch (const ActionError &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
 private Q_SLOTS:
     void the_proof_of_a_password_is_the_last_part_of_its_hash()
@@ -53,7 +44,7 @@ private Q_SLOTS:
     {
         TestPlant p;
         QVERIFY(!operators::accounts_on(p.db()));
-        QCOMPARE(refused([&] { operators::add(p.db(), test_operator(QStringLiteral("이출하"), Role::Shipping), QStringLiteral("pw-1234"), {}); }),
+        QCOMPARE(refusal_of([&] { operators::add(p.db(), test_operator(QStringLiteral("이출하"), Role::Shipping), QStringLiteral("pw-1234"), {}); }),
                  QStringLiteral("첫 사용자는 '관리'여야 합니다."));
         QVERIFY(!operators::accounts_on(p.db()));
         const Credentials admin = add_test_admin(p.db());
@@ -117,9 +108,9 @@ private Q_SLOTS:
         const QString no_right = session::refusal(Right::Operators);
         QCOMPARE(no_right, QStringLiteral("권한이 없습니다 (관리)"));
         // Neither a clerk nor a made-up proof.
-        QCOMPARE(refused([&] { operators::add(p.db(), test_operator(QStringLiteral("몰래"), Role::Admin), QStringLiteral("pw-1234"), clerk); }), no_right);
-        QCOMPARE(refused([&] { operators::set_role(p.db(), QStringLiteral("박사무"), Role::Admin, clerk); }), no_right);
-        QCOMPARE(refused([&] {
+        QCOMPARE(refusal_of([&] { operators::add(p.db(), test_operator(QStringLiteral("몰래"), Role::Admin), QStringLiteral("pw-1234"), clerk); }), no_right);
+        QCOMPARE(refusal_of([&] { operators::set_role(p.db(), QStringLiteral("박사무"), Role::Admin, clerk); }), no_right);
+        QCOMPARE(refusal_of([&] {
                      operators::set_role(p.db(), QStringLiteral("박사무"), Role::Admin, {QStringLiteral("김관리"), QStringLiteral("forged")});
                  }),
                  no_right);
@@ -128,7 +119,7 @@ private Q_SLOTS:
         for (const auto &change : QList<std::function<void()>>{
                  [&] { operators::set_active(p.db(), QStringLiteral("김관리"), false, admin); },
                  [&] { operators::set_role(p.db(), QStringLiteral("김관리"), Role::Office, admin); }})
-            QVERIFY(refused(change).contains(QStringLiteral("마지막 '관리'")));
+            QVERIFY(refusal_of(change).contains(QStringLiteral("마지막 '관리'")));
         // A second one: then the first may go.
         operators::set_role(p.db(), QStringLiteral("박사무"), Role::Admin, admin);
         operators::set_active(p.db(), QStringLiteral("김관리"), false, admin);
@@ -138,6 +129,26 @@ private Q_SLOTS:
         operators::set_password(p.db(), QStringLiteral("박사무"), QStringLiteral("new-pw-5678"), clerk);
         QVERIFY(!operators::log_in(p.db(), QStringLiteral("박사무"), QStringLiteral("office-pw")));
         QVERIFY(operators::log_in(p.db(), QStringLiteral("박사무"), QStringLiteral("new-pw-5678")));
+    }
+
+    // Two administrators each stopping their own account at the same moment
+    // (two PCs): one of them stays.
+    void two_administrators_stopping_themselves_at_once_leave_one()
+    {
+        TestPlant p(TestPlant::OnDisk);
+        const Credentials first = add_test_admin(p.db());
+        operators::add(p.db(), test_operator(QStringLiteral("박관리"), Role::Admin), QStringLiteral("admin2-pw"), first);
+        const auto second = operators::log_in(p.db(), QStringLiteral("박관리"), QStringLiteral("admin2-pw"));
+        QVERIFY(second);
+        const QList<Credentials> by{first, {second->name, second->proof}};
+        const QStringList failures = run_together(p, 2, [&](const Database &db, int piece) {
+            operators::set_active(db, by[piece].name, false, by[piece]);
+        });
+        QCOMPARE(failures.size(), 1);
+        int admins = 0;
+        for (const operators::Operator &o : operators::list(p.db()))
+            admins += o.active && o.role == Role::Admin;
+        QCOMPARE(admins, 1);
     }
 
     void names_and_passwords_that_cannot_be_kept_data()
@@ -160,7 +171,7 @@ private Q_SLOTS:
         Operator o;
         o.name = name;
         o.role = Role::Admin;
-        const QString why = refused([&] { operators::add(p.db(), o, password, {}); });
+        const QString why = refusal_of([&] { operators::add(p.db(), o, password, {}); });
         QVERIFY2(why.contains(said), qPrintable(why));
         QVERIFY(!operators::accounts_on(p.db()));
     }
@@ -255,13 +266,13 @@ private Q_SLOTS:
             session::set(p.db(), {true, QStringLiteral("누군가"), role, QString()});
             session::set_accounts_on(true);
             const bool may = role >= *needed;
-            QCOMPARE(refused([&] { session::require(p.db(), r); }), may ? QString() : QStringLiteral("권한이 없습니다 (%1)").arg(needs));
+            QCOMPARE(refusal_of([&] { session::require(p.db(), r); }), may ? QString() : QStringLiteral("권한이 없습니다 (%1)").arg(needs));
         }
         // A connection nobody logged in on may nothing while accounts are on.
         const Database other(QStringLiteral("nobody-logged-in"));
-        QCOMPARE(refused([&] { session::require(other, r); }), session::refusal(r));
+        QCOMPARE(refusal_of([&] { session::require(other, r); }), session::refusal(r));
         session::set_accounts_on(false);
-        QCOMPARE(refused([&] { session::require(other, r); }), QString());
+        QCOMPARE(refusal_of([&] { session::require(other, r); }), QString());
     }
 };
 

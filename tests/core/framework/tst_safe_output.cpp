@@ -1,6 +1,7 @@
 #include "core/framework/guarded.h"
 #include "core/framework/safe_output.h"
 #include "file_modes.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,15 +35,6 @@ QStringList entries(const QString &folder)
 }
 
 
-QString failure_of(const std::function<void()> &write)
-{
-    try {
-        write();
-    } catch (const ActionError &e) {
-        return e.message();
-    }
-    return {};
-}
 }
 
 class TestSafeOutput : public QObject {
@@ -90,7 +82,7 @@ private Q_SLOTS:
             QVERIFY(QFile::link(victim, QDir(folder).filePath(QStringLiteral(".out.json.part"))));
         const QStringList before = entries(folder);
 
-        const QString message = failure_of([&] {
+        const QString message = refusal_of([&] {
             safe_output::write(target, QByteArray("{\"overwritten\": true}"), QStringLiteral("자료 파일을 쓸 수 없습니다"));
         });
         QVERIFY2(message.startsWith(QStringLiteral("자료 파일을 쓸 수 없습니다. ") + reason), qPrintable(message));
@@ -148,7 +140,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("gone/list.csv"));
         const QString message
-            = failure_of([&] { safe_output::write(target, QByteArray("x"), QStringLiteral("파일을 저장하지 못했습니다")); });
+            = refusal_of([&] { safe_output::write(target, QByteArray("x"), QStringLiteral("파일을 저장하지 못했습니다")); });
         QVERIFY2(message.startsWith(QStringLiteral("파일을 저장하지 못했습니다. ") + QDir::toNativeSeparators(target)),
                  qPrintable(message));
         QCOMPARE(entries(dir.path()), QStringList());

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "core/framework/guarded.h"
 #include "core/data/schema.h"
 
 #include <QFile>
@@ -86,6 +87,10 @@ void reset_schema(const Database &db)
     for (const schema::Table &t : schema::tables())
         if (existing.contains(QString::fromLatin1(t.name)))
             db.exec(QStringLiteral("drop table %1").arg(QString::fromLatin1(t.name)));
+    // The server's functions as this build makes them, not as an earlier run left them.
+    if (db.connection().driverName() == QLatin1String("QPSQL"))
+        for (const schema::ServerFunction &f : schema::server_functions())
+            db.exec(QStringLiteral("drop function if exists %1").arg(QString::fromLatin1(f.name)));
     schema::create_missing(db);
 }
 
@@ -213,4 +218,14 @@ operators::Credentials add_test_admin(const Database &db)
     operators::add(db, test_operator(QStringLiteral("김관리"), session::Role::Admin), QStringLiteral("admin-pw"), {});
     const auto s = operators::log_in(db, QStringLiteral("김관리"), QStringLiteral("admin-pw"));
     return s ? operators::Credentials{s->name, s->proof} : operators::Credentials{};
+}
+
+QString refusal_of(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ActionError &e) {
+        return e.message();
+    }
+    return QString();
 }

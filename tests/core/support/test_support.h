@@ -75,3 +75,6 @@ operators::Operator test_operator(const QString &name, session::Role role);
 // The first administrator 김관리 ("admin-pw"), made as at installation, and
 // its credentials for adding others.
 operators::Credentials add_test_admin(const Database &db);
+
+// The message of the ActionError that `action` throws; empty when it throws none.
+QString refusal_of(const std::function<void()> &action);

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace report;
@@ -226,14 +228,22 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("pdf"))));
         if (planted)
             QVERIFY(QFile::link(elsewhere, proposed));
-        on_next_modal([](QWidget *preview) {
+        on_next_modal([proposed](QWidget *preview) {
             QAction *print = nullptr;
             for (QAction *a : preview->findChildren<QAction *>())
                 if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print"))
                     print = a;
             if (!print)
                 return qobject_cast<QDialog *>(preview)->reject();
-            on_next_modal([](QWidget *print_dialog) { qobject_cast<QDialog *>(print_dialog)->accept(); });
+            on_next_modal([proposed](QWidget *print_dialog) {
+                // Where a default printer is installed the dialog offers it
+                // first: the test prints to the file, as the operator chooses.
+                if (auto *printers = print_dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+                    printers->setCurrentIndex(printers->count() - 1);
+                if (auto *file = print_dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                    file->setText(proposed);
+                qobject_cast<QDialog *>(print_dialog)->accept();
+            });
             print->trigger();
         });
         QString message;
