@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev libpq-dev
+  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase libgl1-mesa-dev libpq-dev
   libxlsxwriter-dev libsodium-dev
   fonts-nanum
 )
@@ -16,7 +16,8 @@ if [ "${1:-}" = "--tests" ]; then
   # python3-jsonschema: the tickets' data files are checked against their schema.
   # unzip: the tests read the saved workbooks back.
   # openssl: the certificates of the test server with TLS.
-  packages+=(postgresql socat poppler-utils cups-daemon cups-client ccache dpkg-dev appstream desktop-file-utils
+  # firebird3.0-server, -utils: the throw-away Firebird server and its databases.
+  packages+=(postgresql firebird3.0-server firebird3.0-utils socat poppler-utils cups-daemon cups-client ccache dpkg-dev appstream desktop-file-utils
              python3-jsonschema unzip openssl)
 fi
 

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: on the embedded SQLite database
-# and, on a throw-away PostgreSQL cluster, the database suite again.
+# and, on a throw-away PostgreSQL cluster and Firebird server, the database
+# suite again.
 # Fails when any test fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --tests
 
 pgdir="$(mktemp -d /tmp/veldaro-pg.XXXXXX)"
+fbdir="$(mktemp -d /tmp/veldaro-fb.XXXXXX)"
 cupsdir="$(mktemp -d /tmp/veldaro-cups.XXXXXX)"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 installed=""
 loose=""
-trap '"$root/scripts/pg-cluster.sh" stop "$pgdir"; "$root/scripts/cups-queue.sh" stop "$cupsdir"; [ -z "$installed" ] || $sudo dpkg -r veldaro >/dev/null; [ -z "$loose" ] || rm -rf "$loose"' EXIT
+trap '"$root/scripts/pg-cluster.sh" stop "$pgdir"; "$root/scripts/fb-server.sh" stop "$fbdir"; "$root/scripts/cups-queue.sh" stop "$cupsdir"; [ -z "$installed" ] || $sudo dpkg -r veldaro >/dev/null; [ -z "$loose" ] || rm -rf "$loose"' EXIT
 "$root/scripts/pg-cluster.sh" start "$pgdir"
+"$root/scripts/fb-server.sh" start "$fbdir"
 
 # Both configurations compile the core with the same flags: ccache builds
 # it once (paths taken relative to the project and the build folder left
@@ -21,7 +24,8 @@ trap '"$root/scripts/pg-cluster.sh" stop "$pgdir"; "$root/scripts/cups-queue.sh"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-  -DVELDARO_TEST_PG_HOST="$pgdir" -DVELDARO_TEST_PG_PORT="${VELDARO_TEST_PG_PORT:-5439}" >/dev/null
+  -DVELDARO_TEST_PG_HOST="$pgdir" -DVELDARO_TEST_PG_PORT="${VELDARO_TEST_PG_PORT:-5439}" \
+  -DVELDARO_TEST_FB_DIR="$fbdir" -DVELDARO_TEST_FB_PORT="${VELDARO_TEST_FB_PORT:-3051}" >/dev/null
 ninja -C "$build"
 
 # The core alone, in a configuration that does not look for Qt Widgets or

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace {
 QString env(const char *name)
@@ -33,7 +34,7 @@ struct Given {
 const QStringList file_keys{QStringLiteral("driver"),   QStringLiteral("alias"), QStringLiteral("database"),
                             QStringLiteral("user"),     QStringLiteral("password"), QStringLiteral("host"),
                             QStringLiteral("port"),     QStringLiteral("sslmode"), QStringLiteral("sslrootcert"),
-                            QStringLiteral("file")};
+                            QStringLiteral("file"),     QStringLiteral("charset")};
 
 // The variable over each key; those marked override also when set empty.
 struct Variable {
@@ -46,7 +47,7 @@ const Variable variables[] = {
     {"database", "VELDARO_DB_NAME", false}, {"user", "VELDARO_DB_USER", false},
     {"password", "VELDARO_DB_PASSWORD", true}, {"host", "VELDARO_DB_HOST", false},
     {"port", "VELDARO_DB_PORT", false}, {"sslmode", "VELDARO_DB_SSLMODE", true},
-    {"sslrootcert", "VELDARO_DB_SSLROOTCERT", true},
+    {"sslrootcert", "VELDARO_DB_SSLROOTCERT", true}, {"charset", "VELDARO_DB_CHARSET", false},
 };
 
 const QStringList sslmodes{QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
@@ -157,7 +158,7 @@ QString ConnectionSettings::unencrypted_notice(const QString &host)
         .arg(host);
 }
 
-ConnectionSettings ConnectionSettings::load(const QString &path)
+ConnectionSettings ConnectionSettings::load(const QString &path, bool environment)
 {
     QStringList problems;
     QMap<QString, Given> given;
@@ -174,7 +175,7 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
                 given.insert(key, {text_of(f.value(key)), where});
         }
     }
-    for (const Variable &v : variables) {
+    for (const Variable &v : environment ? variables : std::span<const Variable>()) {
         const QString value = env(v.name);
         if (v.when_empty ? qEnvironmentVariableIsSet(v.name) : !value.isEmpty())
             given.insert(QLatin1String(v.key), {value, QStringLiteral("환경 변수 %1").arg(QLatin1String(v.name))});
@@ -189,10 +190,12 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     const QString driver = value("driver").toLower();
     if (driver == QLatin1String("postgres") || driver == QLatin1String("postgresql"))
         c.driver = Driver::Postgres;
+    else if (driver == QLatin1String("firebird"))
+        c.driver = Driver::Firebird;
     else if (!driver.isEmpty() && driver != QLatin1String("sqlite"))
-        refuse("driver", QStringLiteral("sqlite 또는 postgres여야 합니다"));
+        refuse("driver", QStringLiteral("sqlite, postgres 또는 firebird여야 합니다"));
     // A server named in the environment is a server to use.
-    else if (env("VELDARO_DB_DRIVER").isEmpty() && !env("VELDARO_DB_HOST").isEmpty())
+    else if (environment && env("VELDARO_DB_DRIVER").isEmpty() && !env("VELDARO_DB_HOST").isEmpty())
         c.driver = Driver::Postgres;
     if (!value("alias").isEmpty())
         c.alias = value("alias");
@@ -204,12 +207,16 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
 
     const QStringList hosts = items(value("host"));
     if (!value("host").isEmpty()) {
-        if (std::all_of(hosts.cbegin(), hosts.cend(), host_name))
+        if (c.driver == Driver::Firebird && hosts.size() > 1)
+            refuse("host", QStringLiteral("Firebird 서버는 하나만 쓸 수 있습니다"));
+        else if (std::all_of(hosts.cbegin(), hosts.cend(), host_name))
             c.host = hosts.join(QLatin1Char(','));
         else
             refuse("host", QStringLiteral("서버 이름, IP 주소 또는 소켓 폴더여야 합니다 (서버가 여럿이면 쉼표로 나누고,"
                                           " 빈칸, =, 따옴표, 역슬래시, ; 없이)"));
     }
+    if (c.driver == Driver::Firebird)
+        c.port = 3050;
     if (!value("port").isEmpty()) {
         const std::optional<QList<int>> ports = port_numbers(value("port"));
         if (!ports) {
@@ -234,6 +241,17 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         c.sslrootcert = root;
     else
         refuse("sslrootcert", QStringLiteral("루트 인증서 파일의 절대 경로여야 합니다 (; 와 제어 문자 없이)"));
+
+    // Goes into the driver's option string: a character set's name only.
+    const QString charset = value("charset").toUpper();
+    if (charset.isEmpty())
+        ;
+    else if (charset.size() <= 31 && std::all_of(charset.cbegin(), charset.cend(), [](QChar ch) {
+                 return ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == QLatin1Char('_'));
+             }))
+        c.charset = charset;
+    else
+        refuse("charset", QStringLiteral("문자 집합 이름이어야 합니다 (UTF8, KSC_5601 등)"));
 
     if (!problems.isEmpty())
         c.refusal = QStringLiteral("연결 설정을 쓸 수 없어 데이터베이스에 연결하지 않았습니다.\n") + problems.join(QLatin1Char('\n'));

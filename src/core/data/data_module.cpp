@@ -53,6 +53,14 @@ void TF_DBMDL::configure_connection()
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(connection_.sqlite_file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    } else if (connection_.driver == ConnectionSettings::Driver::Firebird) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setDatabaseName(connection_.database);
+        db.setUserName(connection_.user);
+        db.setPassword(connection_.password);
+        db.setHostName(connection_.host.isEmpty() ? QStringLiteral("localhost") : connection_.host);
+        db.setPort(connection_.port);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + connection_.charset);
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setDatabaseName(connection_.database);

@@ -72,11 +72,13 @@ public:
     {
         if (accounts_on(db_) && check(by.name, by.proof) != Role::Admin)
             throw ActionError(session::refusal(session::Right::Operators));
-        const int changed = db_.exec(QStringLiteral("update operators set role = :r, active = :a,"
-                                                    " pw_hash = case when coalesce(:h1, '') = '' then pw_hash else :h2 end"
-                                                    " where name = :n"),
-                                     {{":r", session::role_text(op.role)}, {":a", active_text(op.active)},
-                                      {":h1", hash}, {":h2", hash}, {":n", op.name}});
+        // Without a new hash the stored one stays.
+        Params params{{":r", session::role_text(op.role)}, {":a", active_text(op.active)}, {":n", op.name}};
+        if (!hash.isEmpty())
+            params.append({QStringLiteral(":h"), hash});
+        const int changed = db_.exec(QStringLiteral("update operators set role = :r, active = :a%1 where name = :n")
+                                         .arg(hash.isEmpty() ? QString() : QStringLiteral(", pw_hash = :h")),
+                                     params);
         if (changed == 0)
             db_.exec(QStringLiteral("insert into operators (name, role, pw_hash, active, made_at, made_by)"
                                     " values (:n, :r, :h, :a, :at, :by)"),

@@ -279,7 +279,7 @@ QString missing_tables_problem(const Database &db)
 
 QString file_problem(const Database &db)
 {
-    if (db.is_postgres())
+    if (db.is_server())
         return QString();
     QSqlQuery q = db.query(QStringLiteral("pragma quick_check"));
     const QString first = q.next() ? q.value(0).toString() : QString();
@@ -321,11 +321,22 @@ bool is_empty(const Database &db)
 }
 
 namespace {
-QString table_statement(const Table &t)
+// A column's type as the engine takes it.  Firebird keeps a row within
+// 64 KB, counting four bytes a character on a UTF8 database: the change
+// log's two long texts are text blobs there.
+QString column_type(const Column &c, Engine engine)
+{
+    const QLatin1StringView type(c.type);
+    if (engine == Engine::Firebird && type == QLatin1StringView("varchar(8000)"))
+        return QStringLiteral("blob sub_type text");
+    return type.toString();
+}
+
+QString table_statement(const Table &t, Engine engine = Engine::Sqlite)
 {
     QStringList defs;
     for (const Column &c : t.columns)
-        defs << QStringLiteral("%1 %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.type));
+        defs << QStringLiteral("%1 %2").arg(QString::fromLatin1(c.name), column_type(c, engine));
     if (!t.primary_key.isEmpty())
         defs << QStringLiteral("primary key (%1)").arg(t.primary_key.join(QStringLiteral(", ")));
     return QStringLiteral("create table %1 (%2)").arg(QString::fromLatin1(t.name), defs.join(QStringLiteral(", ")));
@@ -335,6 +346,7 @@ struct Index {
     QString name;
     QString definition;  // what follows "create index": "r_suju_ix1 on r_suju (ilja)"
     bool added;
+    bool partial;  // "where ...": not in Firebird 3, which goes without them
     QString statement() const { return QStringLiteral("create index ") + definition; }
 };
 
@@ -351,7 +363,7 @@ QList<Index> indexes_of(const Table &t)
                 where = QLatin1Char(' ') + cols.takeLast();
             const QString name = QStringLiteral("%1_ix%2").arg(table).arg(++n);
             all.append({name, QStringLiteral("%1 on %2 (%3)%4").arg(name, table, cols.join(QStringLiteral(", ")), where),
-                        added});
+                        added, !where.isEmpty()});
         }
     }
     return all;
@@ -366,12 +378,22 @@ QString comparable(const QString &statement)
 // The indexes a statement without a schema name finds, by name.
 QStringList existing_indexes(const Database &db)
 {
-    QSqlQuery q = db.query(db.is_postgres() ? QStringLiteral("select relname from pg_class where relkind = 'i'"
-                                                             " and pg_table_is_visible(oid)")
-                                            : QStringLiteral("select name from sqlite_master where type = 'index'"));
+    QString sql;
+    switch (db.engine()) {
+    case Engine::Sqlite:
+        sql = QStringLiteral("select name from sqlite_master where type = 'index'");
+        break;
+    case Engine::Postgres:
+        sql = QStringLiteral("select relname from pg_class where relkind = 'i' and pg_table_is_visible(oid)");
+        break;
+    case Engine::Firebird:
+        sql = QStringLiteral("select rdb$index_name from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
+        break;
+    }
+    QSqlQuery q = db.query(sql);
     QStringList names;
     while (q.next())
-        names << q.value(0).toString().toLower();
+        names << q.value(0).toString().trimmed().toLower();
     return names;
 }
 
@@ -382,17 +404,24 @@ QStringList create(const Database &db, bool added_only)
 {
     const QStringList missing = missing_tables(db);
     const QStringList indexes = existing_indexes(db);
+    const Engine engine = db.engine();
     QStringList statements;
     for (const Table &t : tables()) {
         if (added_only && !t.added)
             continue;
         const bool made = missing.contains(QString::fromLatin1(t.name));
         if (made)
-            statements << table_statement(t);
+            statements << table_statement(t, engine);
         for (const Index &index : indexes_of(t)) {
-            // "if not exists": another PC may make it meanwhile.
+            if (index.partial && engine == Engine::Firebird)
+                continue;
+            // "if not exists": another PC may make it meanwhile (Firebird 3
+            // has no such clause: the second PC's commit fails and it goes
+            // on with the index the first made).
             if (index.added && !indexes.contains(index.name))
-                statements << QStringLiteral("create index if not exists ") + index.definition;
+                statements << (engine == Engine::Firebird ? QStringLiteral("create index ")
+                                                          : QStringLiteral("create index if not exists "))
+                                  + index.definition;
             else if (made && !index.added)
                 statements << index.statement();
         }
@@ -416,7 +445,7 @@ QStringList create(const Database &db, bool added_only)
             for (const QString &statement : statements)
                 db.exec(statement);
         } catch (const DbError &e) {
-            if (!db.is_postgres() || e.unreachable() || e.duplicate_key())
+            if (!db.is_server() || e.unreachable() || e.duplicate_key())
                 throw;
             // Most likely an office login, which may not make them.
             throw DbError(QStringLiteral("데이터베이스에 없는 표, 색인 또는 함수를 만들지 못했습니다."

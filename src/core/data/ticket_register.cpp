@@ -99,25 +99,26 @@ Registered record(const Database &db, const ChangeAuthor &author, const TicketDa
     r.entry_id = QStringLiteral("%1-%2")
                      .arg(ordered(when).toString(QStringLiteral("yyyyMMddHHmmsszzz")))
                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    Transaction tx(db);
-    r.reprint = printed_before(db, t);
-    const QJsonObject json = make_json ? make_json(t, {r.printed_at, author, r.reprint, output}) : QJsonObject();
-    const TicketOrigin &o = t.origin;
-    const QString book = o.book.isEmpty() ? QStringLiteral("hand") : o.book;
-    // A hand ticket's date is the one typed on it.
-    const QString date = o.work_date.isEmpty() && !t.year.isEmpty()
-                             ? QStringLiteral("%1-%2-%3").arg(t.year, t.month, t.day)
-                             : o.work_date;
-    db.exec(QStringLiteral("insert into ticket_register (entry_id, printed_at, op_name, station, print_path, reprint,"
-                           " output, book, work_date, order_no, trip_no, load_time, vehicle_no, ticket_json)"
-                           " values (:id, :at, :op, :st, :p, :r, :out, :b, :d, :o, :n, :t, :v, :j)"),
-            {{":id", r.entry_id}, {":at", r.printed_at}, {":op", fitted("op_name", author.operator_name)},
-             {":st", fitted("station", author.station)},
-             {":p", o.path}, {":r", r.reprint ? QStringLiteral("Y") : QStringLiteral("N")}, {":out", output},
-             {":b", book}, {":d", date}, {":o", o.order_no}, {":n", fitted("trip_no", o.trip.isEmpty() ? t.trip_no : o.trip)},
-             {":t", o.load_time}, {":v", fitted("vehicle_no", t.vehicle_no)},
-             {":j", QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))}});
-    tx.commit();
+    QJsonObject json;
+    in_transaction(db, [&] {
+        r.reprint = printed_before(db, t);
+        json = make_json ? make_json(t, {r.printed_at, author, r.reprint, output}) : QJsonObject();
+        const TicketOrigin &o = t.origin;
+        const QString book = o.book.isEmpty() ? QStringLiteral("hand") : o.book;
+        // A hand ticket's date is the one typed on it.
+        const QString date = o.work_date.isEmpty() && !t.year.isEmpty()
+                                 ? QStringLiteral("%1-%2-%3").arg(t.year, t.month, t.day)
+                                 : o.work_date;
+        db.exec(QStringLiteral("insert into ticket_register (entry_id, printed_at, op_name, station, print_path, reprint,"
+                               " output, book, work_date, order_no, trip_no, load_time, vehicle_no, ticket_json)"
+                               " values (:id, :at, :op, :st, :p, :r, :out, :b, :d, :o, :n, :t, :v, :j)"),
+                {{":id", r.entry_id}, {":at", r.printed_at}, {":op", fitted("op_name", author.operator_name)},
+                 {":st", fitted("station", author.station)},
+                 {":p", o.path}, {":r", r.reprint ? QStringLiteral("Y") : QStringLiteral("N")}, {":out", output},
+                 {":b", book}, {":d", date}, {":o", o.order_no}, {":n", fitted("trip_no", o.trip.isEmpty() ? t.trip_no : o.trip)},
+                 {":t", o.load_time}, {":v", fitted("vehicle_no", t.vehicle_no)},
+                 {":j", QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))}});
+    });
     if (json_out)
         *json_out = json;
     return r;

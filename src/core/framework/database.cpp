@@ -4,6 +4,8 @@
 #include "core/framework/support_log.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QStringEncoder>
 #include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -70,9 +72,19 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(name_, false);
 }
 
-bool Database::is_postgres() const
+Engine engine_of(const QSqlDatabase &db)
 {
-    return connection().driverName() == QLatin1String("QPSQL");
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QPSQL"))
+        return Engine::Postgres;
+    if (driver == QLatin1String("QIBASE"))
+        return Engine::Firebird;
+    return Engine::Sqlite;
+}
+
+Engine Database::engine() const
+{
+    return engine_of(connection());
 }
 
 QString Database::identity() const
@@ -106,12 +118,22 @@ bool connection_lost(QSqlDatabase &db, const QSqlError &err)
 {
     const QString code = err.nativeErrorCode();
     bool lost = !db.isOpen() || !db.driver()->isOpen();
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    switch (engine_of(db)) {
+    case Engine::Sqlite:
         // SQLITE_BUSY, SQLITE_LOCKED: another connection holds the file.
         if (code == QLatin1String("5") || code == QLatin1String("6"))
             return true;
-    } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))) {
-        lost = true;  // connection exceptions, server shut down or backend killed
+        break;
+    case Engine::Postgres:
+        // connection exceptions, server shut down or backend killed
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+            lost = true;
+        break;
+    case Engine::Firebird:
+        // Every network failure; the driver keeps calling the connection open.
+        if (code == QLatin1String("-902"))
+            lost = true;
+        break;
     }
     if (lost)
         db.close();
@@ -123,18 +145,48 @@ namespace {
 bool is_duplicate_key(const QSqlDatabase &db, const QSqlError &err)
 {
     const QString code = err.nativeErrorCode();
-    if (db.driverName() == QLatin1String("QSQLITE"))  // SQLITE_CONSTRAINT_PRIMARYKEY, _UNIQUE
+    switch (engine_of(db)) {
+    case Engine::Sqlite:  // SQLITE_CONSTRAINT_PRIMARYKEY, _UNIQUE
         return code == QLatin1String("1555") || code == QLatin1String("2067")
                || (code == QLatin1String("19") && err.databaseText().contains(QLatin1String("UNIQUE")));
-    return code == QLatin1String("23505");
+    case Engine::Postgres:
+        return code == QLatin1String("23505");
+    case Engine::Firebird:
+        return code == QLatin1String("-803");
+    }
+    return false;
 }
 }
 
 namespace {
+// Lost to another transaction's write of the same rows: running the whole
+// transaction again is likely to succeed.
+bool is_conflict(const QSqlDatabase &db, const QSqlError &err)
+{
+    const QString code = err.nativeErrorCode();
+    switch (engine_of(db)) {
+    case Engine::Sqlite:
+        return false;
+    case Engine::Postgres:  // serialization failure, deadlock
+        return code == QLatin1String("40001") || code == QLatin1String("40P01");
+    case Engine::Firebird:  // update conflict, deadlock; a lock conflict without waiting
+        return code == QLatin1String("-913")
+               || (code == QLatin1String("-901") && err.databaseText().contains(QLatin1String("lock conflict")));
+    }
+    return false;
+}
+
 bool worth_retrying(const QSqlDatabase &db, const QSqlError &err)
 {
     const QString code = err.nativeErrorCode();
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    if (engine_of(db) == Engine::Firebird) {
+        // Firebird's driver gives the old SQLCODE: -902 the network or the
+        // server, -904 resources, -204 a table missing, -551 a right missing.
+        static const QStringList codes{QStringLiteral("-902"), QStringLiteral("-904"), QStringLiteral("-204"),
+                                       QStringLiteral("-551")};
+        return codes.contains(code) || is_conflict(db, err);
+    }
+    if (engine_of(db) == Engine::Sqlite) {
         // SQLITE_BUSY, _LOCKED, _IOERR, _CORRUPT, _FULL, _CANTOPEN, _NOTADB
         // (extended codes keep the primary one in the low byte), and a file
         // without its tables.
@@ -164,7 +216,69 @@ namespace {
 bool file_damaged(const QSqlDatabase &db, const QSqlError &err)
 {
     const int primary = err.nativeErrorCode().toInt() & 0xff;
-    return db.driverName() == QLatin1String("QSQLITE") && (primary == 11 || primary == 26);
+    return engine_of(db) == Engine::Sqlite && (primary == 11 || primary == 26);
+}
+}
+
+namespace {
+// Firebird: each connection's database character set (asked when it
+// opens), for the texts it cannot hold.
+QMutex charsets_mutex;
+QHash<QString, QString> charsets;  // connection name: Firebird's name of the set
+
+// The converter's name for a Firebird character set that cannot hold every
+// character; empty for one that can (UTF8) or that nothing converts (NONE).
+const char *converter_for(const QString &charset)
+{
+    static const QHash<QString, const char *> names{
+        {QStringLiteral("KSC_5601"), "windows-949"}, {QStringLiteral("KSC5601"), "windows-949"},
+        {QStringLiteral("WIN949"), "windows-949"},   {QStringLiteral("ISO8859_1"), "ISO-8859-1"},
+        {QStringLiteral("WIN1252"), "windows-1252"}, {QStringLiteral("ASCII"), "US-ASCII"},
+    };
+    return names.value(charset, nullptr);
+}
+
+void note_charset(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    QString charset;
+    if (q.exec(QStringLiteral("select rdb$character_set_name from rdb$database")) && q.next())
+        charset = q.value(0).toString().trimmed().toUpper();
+    const QMutexLocker lock(&charsets_mutex);
+    charsets.insert(db.connectionName(), charset);
+}
+
+// A text the database would refuse with "Cannot transliterate character",
+// refused here first with its field and character named.
+void check_charset(const QSqlDatabase &db, const Params &params)
+{
+    QString charset;
+    {
+        const QMutexLocker lock(&charsets_mutex);
+        charset = charsets.value(db.connectionName());
+    }
+    const char *converter = converter_for(charset);
+    if (!converter)
+        return;
+    for (const auto &[name, value] : params) {
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString text = value.toString();
+        QStringEncoder whole(converter);
+        (void)whole.encode(text);
+        if (!whole.hasError())
+            continue;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QStringEncoder one(converter);
+            (void)one.encode(QStringView(text).sliced(i, n));
+            if (one.hasError())
+                throw DbError(QStringLiteral("\"%1\"의 글자 '%2'은(는) 데이터베이스의 문자 집합(%3)에 저장할 수 없습니다"
+                                             " (항목 %4). 그 글자를 빼고 다시 하십시오.")
+                                  .arg(text, text.mid(i, n), charset, name.mid(1)));
+            i += n - 1;
+        }
+    }
 }
 }
 
@@ -178,7 +292,7 @@ void Database::ensure_open() const
         throw DbError(QStringLiteral("데이터베이스 오류\n연결이 설정되지 않았습니다."), true);
     if (db.isOpen())
         return;
-    if (!db.open()) {
+    if (!(engine_of(db) == Engine::Firebird ? open_noting_socket(db) : db.open())) {
         // Tried every half second while it is away: said once an outage.
         if (!away.exchange(true))
             qCWarning(lc_db).noquote() << "cannot connect to" << identity() << "-" << db.lastError().text().trimmed();
@@ -186,6 +300,8 @@ void Database::ensure_open() const
             qCDebug(lc_db).noquote() << "still cannot connect to" << identity();
         throw DbError(describe_error(db.lastError()), true);
     }
+    if (engine_of(db) == Engine::Firebird)
+        note_charset(db);
     note_transport(db);
 }
 
@@ -196,7 +312,7 @@ QSqlQuery Database::query(const QString &sql, const Params &params) const
 
 QSqlQuery Database::query_kept(const QString &sql, const Params &params) const
 {
-    return run(sql, params, !is_postgres());
+    return run(sql, params, engine() != Engine::Postgres);
 }
 
 QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_only, bool retry_lost) const
@@ -205,6 +321,8 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_o
     if (tracer())
         tracer()(sql, params);
     QSqlDatabase db = connection();
+    if (engine_of(db) == Engine::Firebird)
+        check_charset(db, params);
     QSqlQuery q(db);
     q.setForwardOnly(forward_only);
     // Statements without values run directly: PostgreSQL cannot prepare DDL.
@@ -234,7 +352,8 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_o
             && sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
             return run(sql, params, forward_only, false);
         away = lost;
-        throw DbError(describe_error(err), lost, is_duplicate_key(db, err), worth_retrying(db, err), file_damaged(db, err));
+        throw DbError(describe_error(err), lost, is_duplicate_key(db, err), worth_retrying(db, err), file_damaged(db, err),
+                      is_conflict(db, err));
     }
     if (away.exchange(false))
         qCInfo(lc_db).noquote() << "the database answers again:" << identity();
@@ -256,7 +375,7 @@ QVariant Database::scalar(const QString &sql, const Params &params) const
 Transaction::Transaction(const Database &db) : db_(db.connection())
 {
     db.ensure_open();
-    if (db_.driverName() == QLatin1String("QSQLITE")) {
+    if (engine_of(db_) == Engine::Sqlite) {
         // The write lock at the start: two programs on one file queue here
         // (for the busy timeout) instead of one failing half-way, when its
         // first write finds the other's lock.
@@ -306,7 +425,8 @@ void Transaction::commit()
         const QSqlError err = db_.lastError();
         const bool lost = connection_lost(db_, err);
         done_ = lost;  // a closed connection has nothing left to roll back
-        throw DbError(describe_error(err), lost, false, worth_retrying(db_, err), file_damaged(db_, err));
+        throw DbError(describe_error(err), lost, false, worth_retrying(db_, err), file_damaged(db_, err),
+                      is_conflict(db_, err));
     }
     done_ = true;
 }

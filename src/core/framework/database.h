@@ -8,15 +8,17 @@
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 // A failed statement or connection.  Operations let it pass up to the
 // window action that started them, which shows it and stops there.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, bool unreachable = false, bool duplicate_key = false,
-                     bool retry_later = false, bool damaged = false)
+                     bool retry_later = false, bool damaged = false, bool conflict = false)
         : std::runtime_error(message.toStdString()), message_(message), unreachable_(unreachable),
-          duplicate_key_(duplicate_key), retry_later_(retry_later || unreachable || damaged), damaged_(damaged) {}
+          duplicate_key_(duplicate_key), retry_later_(retry_later || unreachable || damaged || conflict),
+          damaged_(damaged), conflict_(conflict) {}
     QString message() const { return message_; }
     // The database could not be reached (server down, connection dropped,
     // the file locked by another program past the busy timeout): the same
@@ -34,6 +36,10 @@ public:
     // The embedded database's file is damaged (or is no database at all):
     // it will not heal by waiting, a backup must be put back.
     bool damaged() const { return damaged_; }
+    // Another connection changed the same row at the same moment and the
+    // engine gave this transaction up for it (Firebird's update conflict,
+    // PostgreSQL's deadlock or serialization failure): run it again.
+    bool conflict() const { return conflict_; }
 
 private:
     QString message_;
@@ -41,7 +47,12 @@ private:
     bool duplicate_key_ = false;
     bool retry_later_ = false;
     bool damaged_ = false;
+    bool conflict_ = false;
 };
+
+// The engines the program runs on, told by the connection's driver.
+enum class Engine { Sqlite, Postgres, Firebird };
+Engine engine_of(const QSqlDatabase &db);
 
 // Named parameters of a statement: {{":ilja", date}, {":seq", seq}}.
 using Params = QList<QPair<QString, QVariant>>;
@@ -56,7 +67,10 @@ public:
 
     QSqlDatabase connection() const;
     QString connection_name() const { return name_; }
-    bool is_postgres() const;
+    Engine engine() const;
+    bool is_postgres() const { return engine() == Engine::Postgres; }
+    // A database server rather than the embedded file.
+    bool is_server() const { return engine() != Engine::Sqlite; }
     bool is_open() const;
     // Which database this is ("QPSQL://dbserver:5432/rc_db",
     // "QSQLITE:/home/.../rc_db.sqlite"), to tell loads of one from another's.
@@ -132,6 +146,34 @@ private:
     QSqlDatabase db_;
     bool done_ = false;
 };
+
+// Runs `work` (which takes no arguments) in a transaction and commits it.
+// A transaction that lost a race for a row (DbError::conflict) is run
+// again, a few times: Firebird gives up the second of two PCs writing one
+// order row, where PostgreSQL would have let it wait.  `work` must
+// therefore do nothing but statements until it returns.
+template <class Work>
+auto in_transaction(const Database &db, Work &&work)
+{
+    constexpr int attempts = 5;
+    for (int n = 1;; ++n) {
+        try {
+            Transaction tx(db);
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                tx.commit();
+                return;
+            } else {
+                auto result = work();
+                tx.commit();
+                return result;
+            }
+        } catch (const DbError &e) {
+            if (!e.conflict() || n == attempts)
+                throw;
+        }
+    }
+}
 
 // Reads a number column that may be NULL (a sum over no rows) or text.
 double number_or_zero(const QVariant &v);

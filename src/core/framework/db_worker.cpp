@@ -9,7 +9,7 @@ namespace {
 bool can_open_twice(const Database &db)
 {
     const QSqlDatabase c = db.connection();
-    return !(c.driverName() == QLatin1String("QSQLITE") && c.databaseName() == QLatin1String(":memory:"));
+    return !(engine_of(c) == Engine::Sqlite && c.databaseName() == QLatin1String(":memory:"));
 }
 }
 

@@ -1,10 +1,23 @@
 #include "core/framework/server_transport.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
 #include <libpq-fe.h>
+
+#include <set>
+#include <utility>
+
+#ifndef Q_OS_WIN
+#include <QDirIterator>
+#include <QFileInfo>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
 
 pg_conn *libpq_connection(const QSqlDatabase &db)
 {
@@ -35,4 +48,63 @@ QString unencrypted_remote_host(const QSqlDatabase &db)
         return QString();
     const QString host = QString::fromLocal8Bit(PQhost(conn));
     return on_this_machine(host) ? QString() : host;
+}
+
+namespace {
+QMutex opening_mutex;  // held while a Firebird connection opens
+QMutex sockets_mutex;
+QHash<QString, int> firebird_sockets;  // connection name: socket
+
+// Descriptor and inode of this process's TCP sockets connected to `port`.
+std::set<std::pair<int, QString>> sockets_to(int port)
+{
+    std::set<std::pair<int, QString>> found;
+#ifndef Q_OS_WIN
+    QDirIterator it(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = QFileInfo(it.filePath()).symLinkTarget();
+        if (!target.contains(QLatin1String("socket:[")))
+            continue;
+        bool ok = false;
+        const int fd = it.fileName().toInt(&ok);
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        if (!ok || ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0)
+            continue;
+        int peer_port = -1;
+        if (peer.ss_family == AF_INET)
+            peer_port = ntohs(reinterpret_cast<const sockaddr_in *>(&peer)->sin_port);
+        else if (peer.ss_family == AF_INET6)
+            peer_port = ntohs(reinterpret_cast<const sockaddr_in6 *>(&peer)->sin6_port);
+        if (peer_port == port)
+            found.emplace(fd, target);
+    }
+#else
+    Q_UNUSED(port);
+#endif
+    return found;
+}
+}
+
+bool open_noting_socket(QSqlDatabase &db)
+{
+    const QMutexLocker opening(&opening_mutex);
+    const int port = db.port() > 0 ? db.port() : 3050;
+    const auto before = sockets_to(port);
+    if (!db.open())
+        return false;
+    int socket = -1;
+    for (const auto &s : sockets_to(port))
+        if (!before.count(s))
+            socket = socket < 0 ? s.first : -2;
+    const QMutexLocker lock(&sockets_mutex);
+    firebird_sockets.insert(db.connectionName(), socket >= 0 ? socket : -1);
+    return true;
+}
+
+int firebird_socket(const QSqlDatabase &db)
+{
+    const QMutexLocker lock(&sockets_mutex);
+    return db.isOpen() ? firebird_sockets.value(db.connectionName(), -1) : -1;
 }

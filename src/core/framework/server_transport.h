@@ -19,3 +19,12 @@ bool on_this_machine(const QString &host);
 // that host is not this machine; empty otherwise.  Asks libpq only (no
 // statement): cheap on any thread.
 QString unencrypted_remote_host(const QSqlDatabase &db);
+
+// Opens a Firebird connection and notes its socket (Firebird's client hands
+// it out nowhere): the sockets to the server's port that appeared while it
+// opened.  Openings of Firebird connections wait for each other here, so
+// the new socket is this one's.
+bool open_noting_socket(QSqlDatabase &db);
+// The socket that open_noting_socket noted for this connection; -1 when
+// none was.
+int firebird_socket(const QSqlDatabase &db);

@@ -13,8 +13,9 @@
 namespace {
 int socket_of(const QSqlDatabase &db)
 {
-    PGconn *conn = libpq_connection(db);
-    return conn ? PQsocket(conn) : -1;
+    if (PGconn *conn = libpq_connection(db))
+        return PQsocket(conn);
+    return firebird_socket(db);
 }
 }
 

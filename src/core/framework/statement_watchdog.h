@@ -18,8 +18,8 @@ public:
     static StatementWatchdog &instance();
     ~StatementWatchdog();
 
-    // Watches one statement on `db` (PostgreSQL only; SQLite has its busy
-    // timeout) for as long as it lives.
+    // Watches one statement on `db` (PostgreSQL and Firebird; SQLite has its
+    // busy timeout) for as long as it lives.
     class Watch {
     public:
         Watch(const QSqlDatabase &db, std::chrono::milliseconds limit);

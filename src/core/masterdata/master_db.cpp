@@ -75,8 +75,8 @@ void in_numbering_transaction(const Database &db, const std::function<void()> &a
             return;
         } catch (const DbError &e) {
             // The transaction is rolled back by now; anything but a lost
-            // race for the number is the caller's to show.
-            if (!e.duplicate_key() || n == attempts)
+            // race for the number or the row is the caller's to show.
+            if (!(e.duplicate_key() || e.conflict()) || n == attempts)
                 throw;
         }
     }

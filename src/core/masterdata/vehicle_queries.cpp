@@ -57,31 +57,31 @@ void recount_all_vehicles(const Database &db, const QString &date)
 {
     session::require(db, session::Right::Console);
     const QString month = date.left(8);
-    Transaction tx(db);
-    // Every vehicle locked first, in a statement of its own, so the counts
-    // below are read after any load being recorded has committed.
-    db.exec(QStringLiteral("update car_code set c_dsum = c_dsum"));
-    const QMap<QString, QJsonObject> before = vehicle_rows(db);
-    // The month runs from its first day to `date`; the range lets the
-    // (o_carnum, o_date) index do the work, the LIKE keeps it to the month.
-    db.exec(QStringLiteral(
-                "update car_code set"
-                " c_dsum = (select count(o_carnum) from cholha"
-                "   where o_date = :d and o_carnum = car_code.code),"
-                " c_msum = case when exists (select 1 from cholha where o_date = :d and o_carnum = car_code.code)"
-                "   then (select count(o_carnum) from cholha where o_carnum = car_code.code"
-                "     and o_date >= :m and o_date <= :d and o_date like :ml)"
-                "   else 0 end,"
-                " c_state = case when exists (select 1 from cholha where o_date = :d and o_carnum = car_code.code)"
-                "   then 'YES' else c_state end"),
-            {{":d", date}, {":m", month}, {":ml", month + QLatin1Char('%')}});
-    // Asked inside the statement: a load recorded since the check would
-    // otherwise lose its vehicle's count.
-    db.exec(QStringLiteral("update car_code set c_dsum = 0, c_station = :e where c_state = 'YES'"
-                           " and not exists (select 1 from cholha where o_date = :d)"),
-            {{":e", QStringLiteral("")}, {":d", date}});  // a null QString would store NULL
-    log_service_changes(db, before, vehicle_rows(db));
-    tx.commit();
+    in_transaction(db, [&] {
+        // Every vehicle locked first, in a statement of its own, so the counts
+        // below are read after any load being recorded has committed.
+        db.exec(QStringLiteral("update car_code set c_dsum = c_dsum"));
+        const QMap<QString, QJsonObject> before = vehicle_rows(db);
+        // The month runs from its first day to `date`; the range lets the
+        // (o_carnum, o_date) index do the work, the LIKE keeps it to the month.
+        db.exec(QStringLiteral(
+                    "update car_code set"
+                    " c_dsum = (select count(o_carnum) from cholha"
+                    "   where o_date = :d and o_carnum = car_code.code),"
+                    " c_msum = case when exists (select 1 from cholha where o_date = :d and o_carnum = car_code.code)"
+                    "   then (select count(o_carnum) from cholha where o_carnum = car_code.code"
+                    "     and o_date >= :m and o_date <= :d and o_date like :ml)"
+                    "   else 0 end,"
+                    " c_state = case when exists (select 1 from cholha where o_date = :d and o_carnum = car_code.code)"
+                    "   then 'YES' else c_state end"),
+                {{":d", date}, {":m", month}, {":ml", month + QLatin1Char('%')}});
+        // Asked inside the statement: a load recorded since the check would
+        // otherwise lose its vehicle's count.
+        db.exec(QStringLiteral("update car_code set c_dsum = 0, c_station = :e where c_state = 'YES'"
+                               " and not exists (select 1 from cholha where o_date = :d)"),
+                {{":e", QStringLiteral("")}, {":d", date}});  // a null QString would store NULL
+        log_service_changes(db, before, vehicle_rows(db));
+    });
 }
 
 void recount_vehicle(const Database &db, const QString &date, const QString &vehicle_code,
@@ -114,22 +114,22 @@ void toggle_service(const Database &db, const QString &vehicle_code, const QStri
 {
     session::require(db, session::Right::Console);
     const QString next = current_state == QLatin1String("YES") ? QStringLiteral("NO") : QStringLiteral("YES");
-    Transaction tx(db);
-    const QMap<QString, QJsonObject> before = vehicle_rows(db, vehicle_code);
-    db.exec(QStringLiteral("update car_code set c_state = :s where code = :c"),
-            {{":s", next}, {":c", vehicle_code}});
-    log_service_changes(db, before, vehicle_rows(db, vehicle_code));
-    tx.commit();
+    in_transaction(db, [&] {
+        const QMap<QString, QJsonObject> before = vehicle_rows(db, vehicle_code);
+        db.exec(QStringLiteral("update car_code set c_state = :s where code = :c"),
+                {{":s", next}, {":c", vehicle_code}});
+        log_service_changes(db, before, vehicle_rows(db, vehicle_code));
+    });
 }
 
 void put_all_in_service(const Database &db)
 {
     session::require(db, session::Right::Console);
-    Transaction tx(db);
-    const QMap<QString, QJsonObject> before = vehicle_rows(db);
-    db.exec(QStringLiteral("update car_code set c_state = 'YES'"));
-    log_service_changes(db, before, vehicle_rows(db));
-    tx.commit();
+    in_transaction(db, [&] {
+        const QMap<QString, QJsonObject> before = vehicle_rows(db);
+        db.exec(QStringLiteral("update car_code set c_state = 'YES'"));
+        log_service_changes(db, before, vehicle_rows(db));
+    });
 }
 
 }

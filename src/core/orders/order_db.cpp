@@ -148,58 +148,58 @@ QString insert_order(const Database &db, const OrderEntry &o)
 bool update_order(const Database &db, const OrderEntry &o)
 {
     session::require(db, session::Right::OrderEntry);
-    Transaction tx(db);
-    // Locked before the shipped quantity is read: a load being recorded
-    // either is in it or waits until this update is committed.
-    if (!order_lock::lock(db, o.ilja, o.seq))
-        return false;
-    const std::optional<QJsonObject> before = change_log::order_row(db, o.ilja, o.seq);
-    const QVariant shipped = db.scalar(QStringLiteral("select v_outorder from r_suju where ilja = :d and seq = :s"),
-                                       {{":d", o.ilja}, {":s", o.seq}});
-    const double remaining = qMax(0.0, quantity(o) - number_or_zero(shipped));
-    db.exec(QStringLiteral("update r_suju set grcd = :grcd, v_inout = :v_inout, code = :code, v_station = :v_station,"
-                           " time_ = :time_, saup = 'AA', dist = :dist, v_okno = :v_okno, memo = :memo, vat = :vat,"
-                           " ground = :ground, remi_code = :remi_code, v_rule = :v_rule, order_m3 = :order_m3,"
-                           " danga = :danga, v_reorder = :v_reorder, kind = :kind, cement = :cement,"
-                           " gravel = :gravel, japum = :japum, con = :con, v_hon = :v_hon"
-                           " where ilja = :ilja and seq = :seq"),
-            {{":grcd", o.grcd}, {":v_inout", o.v_inout}, {":code", o.code}, {":v_station", o.v_station},
-             {":time_", o.time_}, {":dist", whole_distance(o)}, {":v_okno", o.v_okno}, {":memo", o.memo},
-             {":vat", o.vat}, {":ground", o.ground}, {":remi_code", o.remi_code}, {":v_rule", o.v_rule},
-             {":order_m3", quantity(o)}, {":danga", price(o)}, {":v_reorder", remaining},
-             {":kind", o.kind}, {":cement", o.cement}, {":gravel", o.gravel}, {":japum", o.japum},
-             {":con", o.con}, {":v_hon", o.v_hon}, {":ilja", o.ilja}, {":seq", o.seq}});
-    change_log::Changes changes;
-    changes.add(change_log::order_entry(change_log::Kind::Corrected, before, change_log::order_row(db, o.ilja, o.seq)));
-    changes.write(db);
-    tx.commit();
-    return true;
+    return in_transaction(db, [&] {
+        // Locked before the shipped quantity is read: a load being recorded
+        // either is in it or waits until this update is committed.
+        if (!order_lock::lock(db, o.ilja, o.seq))
+            return false;
+        const std::optional<QJsonObject> before = change_log::order_row(db, o.ilja, o.seq);
+        const QVariant shipped = db.scalar(QStringLiteral("select v_outorder from r_suju where ilja = :d and seq = :s"),
+                                           {{":d", o.ilja}, {":s", o.seq}});
+        const double remaining = qMax(0.0, quantity(o) - number_or_zero(shipped));
+        db.exec(QStringLiteral("update r_suju set grcd = :grcd, v_inout = :v_inout, code = :code, v_station = :v_station,"
+                               " time_ = :time_, saup = 'AA', dist = :dist, v_okno = :v_okno, memo = :memo, vat = :vat,"
+                               " ground = :ground, remi_code = :remi_code, v_rule = :v_rule, order_m3 = :order_m3,"
+                               " danga = :danga, v_reorder = :v_reorder, kind = :kind, cement = :cement,"
+                               " gravel = :gravel, japum = :japum, con = :con, v_hon = :v_hon"
+                               " where ilja = :ilja and seq = :seq"),
+                {{":grcd", o.grcd}, {":v_inout", o.v_inout}, {":code", o.code}, {":v_station", o.v_station},
+                 {":time_", o.time_}, {":dist", whole_distance(o)}, {":v_okno", o.v_okno}, {":memo", o.memo},
+                 {":vat", o.vat}, {":ground", o.ground}, {":remi_code", o.remi_code}, {":v_rule", o.v_rule},
+                 {":order_m3", quantity(o)}, {":danga", price(o)}, {":v_reorder", remaining},
+                 {":kind", o.kind}, {":cement", o.cement}, {":gravel", o.gravel}, {":japum", o.japum},
+                 {":con", o.con}, {":v_hon", o.v_hon}, {":ilja", o.ilja}, {":seq", o.seq}});
+        change_log::Changes changes;
+        changes.add(change_log::order_entry(change_log::Kind::Corrected, before, change_log::order_row(db, o.ilja, o.seq)));
+        changes.write(db);
+        return true;
+    });
 }
 
 DeleteOutcome delete_order(const Database &db, const QString &date, const QString &seq)
 {
     session::require(db, session::Right::DeleteOrder);
-    DeleteOutcome out;
-    Transaction tx(db);
-    // Locked before the loads are counted: a load recorded at the same
-    // moment is either counted here or finds the order gone.
-    const bool there = order_lock::lock(db, date, seq);
-    if (there) {
-        out.loads = int(number_or_zero(db.scalar(QStringLiteral("select count(*) from cholha"
-                                                                " where o_fdate = :d and o_scode = :s"),
-                                                 {{":d", date}, {":s", seq}})));
-        if (out.loads > 0)
-            return out;
-        const std::optional<QJsonObject> before = change_log::order_row(db, date, seq);
-        out.deleted = db.exec(QStringLiteral("delete from r_suju where ilja = :d and seq = :s"),
-                              {{":d", date}, {":s", seq}}) > 0;
-        change_log::Changes changes;
-        changes.add(change_log::order_entry(change_log::Kind::Deleted, before, std::nullopt));
-        changes.write(db);
-    }
-    db.exec(QStringLiteral("delete from cont_carry where ilja = :d and seq = :s"), {{":d", date}, {":s", seq}});
-    tx.commit();
-    return out;
+    return in_transaction(db, [&] {
+        DeleteOutcome out;
+        // Locked before the loads are counted: a load recorded at the same
+        // moment is either counted here or finds the order gone.
+        const bool there = order_lock::lock(db, date, seq);
+        if (there) {
+            out.loads = int(number_or_zero(db.scalar(QStringLiteral("select count(*) from cholha"
+                                                                    " where o_fdate = :d and o_scode = :s"),
+                                                     {{":d", date}, {":s", seq}})));
+            if (out.loads > 0)
+                return out;
+            const std::optional<QJsonObject> before = change_log::order_row(db, date, seq);
+            out.deleted = db.exec(QStringLiteral("delete from r_suju where ilja = :d and seq = :s"),
+                                  {{":d", date}, {":s", seq}}) > 0;
+            change_log::Changes changes;
+            changes.add(change_log::order_entry(change_log::Kind::Deleted, before, std::nullopt));
+            changes.write(db);
+        }
+        db.exec(QStringLiteral("delete from cont_carry where ilja = :d and seq = :s"), {{":d", date}, {":s", seq}});
+        return out;
+    });
 }
 
 int load_count(const Database &db, const QString &date, const QString &seq)

@@ -58,18 +58,18 @@ void set_order_state(const Database &db, const QString &date, const QString &seq
                      const QString &state)
 {
     session::require(db, session::Right::CloseOrder);
-    Transaction tx(db);
-    if (!order_lock::lock(db, date, seq))
-        return;
-    const std::optional<QJsonObject> before = change_log::order_row(db, date, seq);
-    db.exec(QStringLiteral("update r_suju set v_state = :st where ilja = :d and seq = :s"),
-            {{":st", state}, {":d", date}, {":s", seq}});
-    change_log::Changes changes;
-    changes.add(change_log::order_entry(state == QLatin1String("YES") ? change_log::Kind::Reopened
-                                                                      : change_log::Kind::Closed,
-                                        before, change_log::order_row(db, date, seq)));
-    changes.write(db);
-    tx.commit();
+    in_transaction(db, [&] {
+        if (!order_lock::lock(db, date, seq))
+            return;
+        const std::optional<QJsonObject> before = change_log::order_row(db, date, seq);
+        db.exec(QStringLiteral("update r_suju set v_state = :st where ilja = :d and seq = :s"),
+                {{":st", state}, {":d", date}, {":s", seq}});
+        change_log::Changes changes;
+        changes.add(change_log::order_entry(state == QLatin1String("YES") ? change_log::Kind::Reopened
+                                                                          : change_log::Kind::Closed,
+                                            before, change_log::order_row(db, date, seq)));
+        changes.write(db);
+    });
 }
 
 namespace {
@@ -90,33 +90,33 @@ void recalculate_day(const Database &db, const QString &date)
     session::require(db, session::Right::Console);
     // One statement for the whole day: every order gets the sum and count
     // of its loads (returned loads count like any other).
-    Transaction tx(db);
-    // The day's orders locked first, in a statement of their own: a load
-    // being recorded commits before the sums are read, and the sums are
-    // then read anew.  (On PostgreSQL an update that waits for a row lock
-    // would otherwise write the sums of the loads it saw before waiting.)
-    db.exec(QStringLiteral("update r_suju set v_ccount = v_ccount where ilja = :d"), {{":d", date}});
-    const QMap<QString, QJsonObject> before = day_rows(db, date);
-    db.exec(QStringLiteral(
-                "update r_suju set"
-                " v_outorder = (select coalesce(sum(o_outorder), 0) from cholha"
-                "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq),"
-                " v_reorder = case when order_m3 - (select coalesce(sum(o_outorder), 0) from cholha"
-                "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq) > 0"
-                "   then order_m3 - (select coalesce(sum(o_outorder), 0) from cholha"
-                "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq) else 0 end,"
-                " v_ccount = (select count(o_carnum) from cholha"
-                "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq)"
-                " where ilja = :d"),
-            {{":d", date}});
-    const QMap<QString, QJsonObject> after = day_rows(db, date);
-    change_log::Changes changes;
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        changes.add(change_log::order_entry(change_log::Kind::Recalculated,
-                                            before.contains(it.key()) ? std::optional(before.value(it.key())) : std::nullopt,
-                                            it.value()));
-    changes.write(db);
-    tx.commit();
+    in_transaction(db, [&] {
+        // The day's orders locked first, in a statement of their own: a load
+        // being recorded commits before the sums are read, and the sums are
+        // then read anew.  (On PostgreSQL an update that waits for a row lock
+        // would otherwise write the sums of the loads it saw before waiting.)
+        db.exec(QStringLiteral("update r_suju set v_ccount = v_ccount where ilja = :d"), {{":d", date}});
+        const QMap<QString, QJsonObject> before = day_rows(db, date);
+        db.exec(QStringLiteral(
+                    "update r_suju set"
+                    " v_outorder = (select coalesce(sum(o_outorder), 0) from cholha"
+                    "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq),"
+                    " v_reorder = case when order_m3 - (select coalesce(sum(o_outorder), 0) from cholha"
+                    "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq) > 0"
+                    "   then order_m3 - (select coalesce(sum(o_outorder), 0) from cholha"
+                    "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq) else 0 end,"
+                    " v_ccount = (select count(o_carnum) from cholha"
+                    "   where o_fdate = r_suju.ilja and o_scode = r_suju.seq)"
+                    " where ilja = :d"),
+                {{":d", date}});
+        const QMap<QString, QJsonObject> after = day_rows(db, date);
+        change_log::Changes changes;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            changes.add(change_log::order_entry(change_log::Kind::Recalculated,
+                                                before.contains(it.key()) ? std::optional(before.value(it.key())) : std::nullopt,
+                                                it.value()));
+        changes.write(db);
+    });
 }
 
 }

@@ -135,21 +135,21 @@ void fit_texts(Input &in, Recorded &r)
 std::optional<Recorded> record_load(const Database &db, const Input &given, const VehicleLookup &lookup_vehicle,
                                     const std::optional<QString> &vehicle_board_day)
 {
-    Input in = given;
-    Recorded r = start(in);
-    Transaction tx(db);
-    read_truck_and_product(db, in, lookup_vehicle, r);
-    fit_texts(in, r);
-    const bool order_there = order_lock::lock(db, in.board_date, in.order_no);
-    // Already written (the commit went through but its answer was lost, or
-    // another program replayed it): the order may be gone since.
-    if (identity_there(db, in))
-        return std::nullopt;
-    if (!order_there)
-        throw OrderGone(in);
-    write(db, in, vehicle_board_day, r);
-    tx.commit();
-    return r;
+    return in_transaction(db, [&]() -> std::optional<Recorded> {
+        Input in = given;
+        Recorded r = start(in);
+        read_truck_and_product(db, in, lookup_vehicle, r);
+        fit_texts(in, r);
+        const bool order_there = order_lock::lock(db, in.board_date, in.order_no);
+        // Already written (the commit went through but its answer was lost,
+        // or another program replayed it): the order may be gone since.
+        if (identity_there(db, in))
+            return std::nullopt;
+        if (!order_there)
+            throw OrderGone(in);
+        write(db, in, vehicle_board_day, r);
+        return r;
+    });
 }
 }
 

@@ -450,12 +450,12 @@ SaveResult save(const Database &db, const SaveRequest &req)
     // another order, recorded between the look and the locks, starts a
     // round with it, since locking it now could break the order of locks.
     for (int round = 0; round < 5; ++round) {
-        Transaction tx(db);
-        ChangeRecord record;
-        if (const std::optional<SaveResult> result = save_locked(db, req, orders, record)) {
-            tx.commit();
+        const std::optional<SaveResult> result = in_transaction(db, [&] {
+            ChangeRecord record;
+            return save_locked(db, req, orders, record);
+        });
+        if (result)
             return *result;
-        }
     }
     throw ActionError(QStringLiteral("%1 시간의 출하 자료가 계속 바뀌고 있습니다. 아무것도 저장하지 않았습니다.\n"
                                      "다시 저장하십시오.")
@@ -465,20 +465,20 @@ SaveResult save(const Database &db, const SaveRequest &req)
 void delete_shipment(const Database &db, const Shipment &row, const QString &board_date)
 {
     session::require(db, session::Right::DeleteLoad);
-    Transaction tx(db);
-    if (!order_lock::lock(db, row.o_fdate, row.o_scode))
-        throw order_gone(row.o_fdate, row.o_scode);
-    ChangeRecord record;
-    record.orders_locked(db, row.o_fdate, {row.o_scode});
-    const Shipment removed = remove_row(db, row);
-    record.removed(removed, Kind::Deleted);
-    adjust_order(db, row.o_fdate, row.o_scode, -removed.o_outorder, -1);
-    renumbered(db, row.o_fdate, row.o_scode, record);
-    Recounts recounts(row.o_fdate, board_date);
-    recounts.add(row.o_carnum, QString());
-    recounts.run(db);
-    record.write(db, Kind::Deleted);
-    tx.commit();
+    in_transaction(db, [&] {
+        if (!order_lock::lock(db, row.o_fdate, row.o_scode))
+            throw order_gone(row.o_fdate, row.o_scode);
+        ChangeRecord record;
+        record.orders_locked(db, row.o_fdate, {row.o_scode});
+        const Shipment removed = remove_row(db, row);
+        record.removed(removed, Kind::Deleted);
+        adjust_order(db, row.o_fdate, row.o_scode, -removed.o_outorder, -1);
+        renumbered(db, row.o_fdate, row.o_scode, record);
+        Recounts recounts(row.o_fdate, board_date);
+        recounts.add(row.o_carnum, QString());
+        recounts.run(db);
+        record.write(db, Kind::Deleted);
+    });
 }
 
 }

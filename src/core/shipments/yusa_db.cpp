@@ -170,9 +170,9 @@ std::optional<YusaOrder> find_order(const Database &db, const QString &date, con
 void insert_order(const Database &db, const YusaOrder &order)
 {
     session::require(db, session::Right::AutoBook);
-    Transaction t(db);
-    insert_order_row(db, order);
-    t.commit();
+    in_transaction(db, [&] {
+        insert_order_row(db, order);
+    });
 }
 
 namespace {
@@ -207,36 +207,36 @@ NewOrder insert_new_order(const Database &db, const YusaOrder &order)
 bool update_order(const Database &db, const YusaOrder &order)
 {
     session::require(db, session::Right::AutoBook);
-    Transaction t(db);
-    if (!lock_order(db, order.date, order.seq))
-        return false;
-    const Row before = order_row(db, order.date, order.seq);
-    db.exec(QStringLiteral("update yu_suju set ysu_cu_name = :cu, ysu_hy_name = :hy, ysu_ru_name = :ru,"
-                           " ysu_order_m3 = :m3, ysu_first_time = :first, ysu_wait_time = :wait,"
-                           " ysu_cement = :cement, ysu_gravel = :gravel, ysu_japum = :japum, ysu_hon = :hon"
-                           " where ysu_ilja = :ilja and ysu_seq = :seq"),
-            order_params(order));
-    write_one(db, order_entry(Kind::Corrected, order.date, order.seq, before, order_row(db, order.date, order.seq)));
-    t.commit();
-    return true;
+    return in_transaction(db, [&] {
+        if (!lock_order(db, order.date, order.seq))
+            return false;
+        const Row before = order_row(db, order.date, order.seq);
+        db.exec(QStringLiteral("update yu_suju set ysu_cu_name = :cu, ysu_hy_name = :hy, ysu_ru_name = :ru,"
+                               " ysu_order_m3 = :m3, ysu_first_time = :first, ysu_wait_time = :wait,"
+                               " ysu_cement = :cement, ysu_gravel = :gravel, ysu_japum = :japum, ysu_hon = :hon"
+                               " where ysu_ilja = :ilja and ysu_seq = :seq"),
+                order_params(order));
+        write_one(db, order_entry(Kind::Corrected, order.date, order.seq, before, order_row(db, order.date, order.seq)));
+        return true;
+    });
 }
 
 void delete_order(const Database &db, const QString &date, const QString &seq)
 {
     session::require(db, session::Right::DeleteOrder);
-    Transaction t(db);
-    if (!lock_order(db, date, seq))
-        return;
-    change_log::Changes changes;
-    changes.add(order_entry(Kind::Deleted, date, seq, order_row(db, date, seq), std::nullopt));
-    const QMap<QString, QJsonObject> loads = load_rows(db, date, seq);
-    for (auto it = loads.cbegin(); it != loads.cend(); ++it)
-        changes.add(load_entry(Kind::Deleted, date, seq, it.key(), it.value(), std::nullopt));
-    db.exec(QStringLiteral("delete from yu_suju where ysu_ilja = :ilja and ysu_seq = :seq"),
-            {{":ilja", date}, {":seq", seq}});
-    delete_loads(db, date, seq);
-    changes.write(db);
-    t.commit();
+    in_transaction(db, [&] {
+        if (!lock_order(db, date, seq))
+            return;
+        change_log::Changes changes;
+        changes.add(order_entry(Kind::Deleted, date, seq, order_row(db, date, seq), std::nullopt));
+        const QMap<QString, QJsonObject> loads = load_rows(db, date, seq);
+        for (auto it = loads.cbegin(); it != loads.cend(); ++it)
+            changes.add(load_entry(Kind::Deleted, date, seq, it.key(), it.value(), std::nullopt));
+        db.exec(QStringLiteral("delete from yu_suju where ysu_ilja = :ilja and ysu_seq = :seq"),
+                {{":ilja", date}, {":seq", seq}});
+        delete_loads(db, date, seq);
+        changes.write(db);
+    });
 }
 
 int load_count(const Database &db, const QString &date, const QString &order_seq)
@@ -276,41 +276,41 @@ void insert_load(const Database &db, const QString &date, const QString &order_s
 {
     session::require(db, session::Right::AutoBook);
     check_typed(load);
-    Transaction t(db);
-    insert_load_row(db, date, order_seq, load);
-    write_one(db, load_entry(Kind::Entered, date, order_seq, load.seq, std::nullopt,
-                             load_row(db, date, order_seq, load.seq)));
-    t.commit();
+    in_transaction(db, [&] {
+        insert_load_row(db, date, order_seq, load);
+        write_one(db, load_entry(Kind::Entered, date, order_seq, load.seq, std::nullopt,
+                                 load_row(db, date, order_seq, load.seq)));
+    });
 }
 
 void update_load(const Database &db, const QString &date, const QString &order_seq, const YusaLoad &load)
 {
     session::require(db, session::Right::AutoBook);
     check_typed(load);
-    Transaction t(db);
-    lock_order(db, date, order_seq);
-    const Row before = load_row(db, date, order_seq, load.seq);
-    db.exec(QStringLiteral("update yu_cholha set ych_time = :time, ych_ca_number = :car, ych_chol_m3 = :m3,"
-                           " ych_nu_m3 = :nu where ych_ilja = :ilja and ych_su_seq = :su and ych_seq = :seq"),
-            load_params(date, order_seq, load));
-    if (before)
-        write_one(db, load_entry(Kind::Corrected, date, order_seq, load.seq, before,
-                                 load_row(db, date, order_seq, load.seq)));
-    t.commit();
+    in_transaction(db, [&] {
+        lock_order(db, date, order_seq);
+        const Row before = load_row(db, date, order_seq, load.seq);
+        db.exec(QStringLiteral("update yu_cholha set ych_time = :time, ych_ca_number = :car, ych_chol_m3 = :m3,"
+                               " ych_nu_m3 = :nu where ych_ilja = :ilja and ych_su_seq = :su and ych_seq = :seq"),
+                load_params(date, order_seq, load));
+        if (before)
+            write_one(db, load_entry(Kind::Corrected, date, order_seq, load.seq, before,
+                                     load_row(db, date, order_seq, load.seq)));
+    });
 }
 
 void delete_load(const Database &db, const QString &date, const QString &order_seq, const QString &seq)
 {
     session::require(db, session::Right::DeleteLoad);
-    Transaction t(db);
-    // After a generation running on another PC, not in the middle of it.
-    lock_order(db, date, order_seq);
-    const Row before = load_row(db, date, order_seq, seq);
-    db.exec(QStringLiteral("delete from yu_cholha where ych_ilja = :ilja and ych_su_seq = :su and ych_seq = :seq"),
-            {{":ilja", date}, {":su", order_seq}, {":seq", seq}});
-    if (before)
-        write_one(db, load_entry(Kind::Deleted, date, order_seq, seq, before, std::nullopt));
-    t.commit();
+    in_transaction(db, [&] {
+        // After a generation running on another PC, not in the middle of it.
+        lock_order(db, date, order_seq);
+        const Row before = load_row(db, date, order_seq, seq);
+        db.exec(QStringLiteral("delete from yu_cholha where ych_ilja = :ilja and ych_su_seq = :su and ych_seq = :seq"),
+                {{":ilja", date}, {":su", order_seq}, {":seq", seq}});
+        if (before)
+            write_one(db, load_entry(Kind::Deleted, date, order_seq, seq, before, std::nullopt));
+    });
 }
 
 QStringList vehicles_in_service(const Database &db)
@@ -326,34 +326,34 @@ QList<GeneratedLoad> generate(const Database &db, const QString &date, const QSt
                               QRandomGenerator &random)
 {
     session::require(db, session::Right::AutoBook);
-    Transaction t(db);
-    // Two PCs generating the same order's loads take turns; each reads the
-    // order as saved when its turn comes.
-    const std::optional<YusaOrder> order =
-        lock_order(db, date, order_seq) ? find_order(db, date, order_seq) : std::nullopt;
-    if (!order)
-        throw ActionError(QStringLiteral("유사 수주 %1이(가) 저장되어 있지 않습니다. 먼저 저장하시오."
-                                         " (출하 자료를 만들지 않았습니다.)")
-                              .arg(order_seq));
-    const LoadPlan plan = generate_loads({order->quantity, order->first_time, order->interval},
-                                         vehicles_in_service(db), random);
-    if (!plan.problem.isEmpty())
-        throw ActionError(plan.problem);
-    const QMap<QString, QJsonObject> before = load_rows(db, date, order_seq);
-    delete_loads(db, date, order_seq);
-    for (const GeneratedLoad &l : plan.loads)
-        insert_load_row(db, date, order_seq, {l.seq, l.time, l.vehicle_code, l.m3, l.cumulative});
-    const QMap<QString, QJsonObject> after = load_rows(db, date, order_seq);
-    change_log::Changes changes;
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        changes.add(load_entry(Kind::Generated, date, order_seq, it.key(), it.value(),
-                               after.contains(it.key()) ? Row(after.value(it.key())) : std::nullopt));
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        if (!before.contains(it.key()))
-            changes.add(load_entry(Kind::Generated, date, order_seq, it.key(), std::nullopt, it.value()));
-    changes.write(db);
-    t.commit();
-    return plan.loads;
+    return in_transaction(db, [&] {
+        // Two PCs generating the same order's loads take turns; each reads the
+        // order as saved when its turn comes.
+        const std::optional<YusaOrder> order =
+            lock_order(db, date, order_seq) ? find_order(db, date, order_seq) : std::nullopt;
+        if (!order)
+            throw ActionError(QStringLiteral("유사 수주 %1이(가) 저장되어 있지 않습니다. 먼저 저장하시오."
+                                             " (출하 자료를 만들지 않았습니다.)")
+                                  .arg(order_seq));
+        const LoadPlan plan = generate_loads({order->quantity, order->first_time, order->interval},
+                                             vehicles_in_service(db), random);
+        if (!plan.problem.isEmpty())
+            throw ActionError(plan.problem);
+        const QMap<QString, QJsonObject> before = load_rows(db, date, order_seq);
+        delete_loads(db, date, order_seq);
+        for (const GeneratedLoad &l : plan.loads)
+            insert_load_row(db, date, order_seq, {l.seq, l.time, l.vehicle_code, l.m3, l.cumulative});
+        const QMap<QString, QJsonObject> after = load_rows(db, date, order_seq);
+        change_log::Changes changes;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            changes.add(load_entry(Kind::Generated, date, order_seq, it.key(), it.value(),
+                                   after.contains(it.key()) ? Row(after.value(it.key())) : std::nullopt));
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!before.contains(it.key()))
+                changes.add(load_entry(Kind::Generated, date, order_seq, it.key(), std::nullopt, it.value()));
+        changes.write(db);
+        return plan.loads;
+    });
 }
 
 TicketVehicle ticket_vehicle(const Database &db, const QString &code)

@@ -2,6 +2,7 @@
 #include "core/data/backup.h"
 #include "core/data/data_folder.h"
 #include "core/data/instance_lock.h"
+#include "core/data/database_copy.h"
 #include "core/data/operator_command.h"
 #include "core/framework/guarded.h"
 #include "core/framework/support_log.h"
@@ -33,10 +34,12 @@
 #include <QLoggingCategory>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -52,6 +55,8 @@ struct Options {
     QString role;
     QString by;
     QString screenshots;
+    QString copy_from;
+    QString copy_to;
 };
 
 Options parse_options(const QCoreApplication &app)
@@ -86,11 +91,19 @@ Options parse_options(const QCoreApplication &app)
                                 QStringLiteral("The administrator who adds an operator or restores a backup "
                                                "(once operators exist); the password comes on standard input."),
                                 QStringLiteral("name"));
+    const QCommandLineOption copy_database(
+        QStringLiteral("copy-database"),
+        QStringLiteral("Copy every table from FROM into the empty database TO (the next argument) and check the copy; "
+                       "each a connection file ending in .ini or an SQLite database file."),
+        QStringLiteral("FROM"));
+    parser.addPositionalArgument(QStringLiteral("TO"), QStringLiteral("With --copy-database: the database to copy into."),
+                                 QStringLiteral("[TO]"));
     // The guide's pictures (scripts/screenshots.sh); not for the office.
     QCommandLineOption screenshots(QStringLiteral("screenshots"), QStringLiteral("Grab every window into a folder."),
                                    QStringLiteral("folder"));
     screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({settings, connection, create_schema, demo, quit, restore, add_operator, role, by, screenshots});
+    parser.addOptions({settings, connection, create_schema, demo, quit, restore, add_operator, role, by, screenshots,
+                       copy_database});
     parser.process(app);
 
     Options o;
@@ -106,6 +119,14 @@ Options parse_options(const QCoreApplication &app)
     o.role = parser.value(role);
     o.by = parser.value(by);
     o.screenshots = parser.value(screenshots);
+    o.copy_from = parser.value(copy_database);
+    if (parser.isSet(copy_database)) {
+        if (parser.positionalArguments().size() != 1) {
+            QTextStream(stderr) << "--copy-database FROM TO: name the database to copy into" << Qt::endl;
+            std::exit(2);
+        }
+        o.copy_to = parser.positionalArguments().constFirst();
+    }
     return o;
 }
 
@@ -123,13 +144,13 @@ void start_log(const ConnectionSettings &connection)
 }
 
 // What answers on the terminal alone, without a display, as a Debian
-// program does: --help, --version, --restore, --add-operator.
+// program does: --help, --version, --restore, --add-operator, --copy-database.
 bool terminal_only(int argc, char **argv)
 {
     static const QByteArrayList words{"-h", "--help", "-?", "--help-all", "-v", "--version"};
     for (int i = 1; i < argc; ++i)
         if (words.contains(QByteArray(argv[i])) || QByteArray(argv[i]).startsWith("--restore")
-            || QByteArray(argv[i]).startsWith("--add-operator"))
+            || QByteArray(argv[i]).startsWith("--add-operator") || QByteArray(argv[i]).startsWith("--copy-database"))
             return true;
     return false;
 }
@@ -164,6 +185,38 @@ int add_operator_command(const Options &o)
     return 1;
 }
 
+int copy_command(const Options &o)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const ConnectionSettings from = database_copy::side(o.copy_from);
+    const ConnectionSettings to = database_copy::side(o.copy_to);
+    for (const ConnectionSettings *c : {&from, &to}) {
+        if (!c->refusal.isEmpty()) {
+            err << c->refusal << Qt::endl << "복사하지 않았습니다." << Qt::endl;
+            return 1;
+        }
+    }
+    if (from.embedded() && !QFileInfo::exists(from.sqlite_file)) {
+        err << "원본 파일이 없습니다: " << from.sqlite_file << Qt::endl << "복사하지 않았습니다." << Qt::endl;
+        return 1;
+    }
+    try {
+        TF_DBMDL source(o.settings_path, from);
+        TF_DBMDL target(o.settings_path, to);
+        source.connect_database();
+        target.connect_database();
+        database_copy::copy(source.db(), target.db(), [&out](const QString &line) { out << line << Qt::endl; });
+        return 0;
+    } catch (const ActionError &e) {
+        err << e.message() << Qt::endl;
+    } catch (const DbError &e) {
+        err << e.message() << Qt::endl;
+    }
+    err << "복사를 마치지 못했습니다. 대상 데이터베이스를 비우고 다시 하십시오." << Qt::endl;
+    return 1;
+}
+
 int restore_command(const Options &o)
 {
     QTextStream out(stdout);
@@ -174,7 +227,8 @@ int restore_command(const Options &o)
         return 1;
     }
     if (!connection.embedded()) {
-        err << "--restore puts back a backup of the embedded database; the server's is restored with pg_restore"
+        err << "--restore puts back a backup of the embedded database; a server's is restored with its own tool"
+               " (pg_restore for PostgreSQL, gbak for Firebird)"
             << Qt::endl;
         return 1;
     }
@@ -245,6 +299,8 @@ int run_application(int argc, char **argv)
         start_log(ConnectionSettings::load(options.connection_path));
         if (options.add_operator)
             return add_operator_command(options);
+        if (!options.copy_from.isEmpty())
+            return copy_command(options);
         return options.restore.isEmpty() ? 0 : restore_command(options);
     }
     QApplication app(argc, argv);

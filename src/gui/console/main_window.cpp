@@ -186,7 +186,7 @@ TF_MAIN::~TF_MAIN()
 // of its own, said on the status bar when it is done.
 void TF_MAIN::check_database_file()
 {
-    if (file_check_ || ctx_.dbm->db().is_postgres())
+    if (file_check_ || ctx_.dbm->db().is_server())
         return;
     file_check_ = QThread::create([this, name = ctx_.dbm->db().connection_name()] {
         bool damaged = false;
@@ -208,7 +208,7 @@ void TF_MAIN::check_database_file()
 
 void TF_MAIN::file_damaged(const QString &detail)
 {
-    if (damage_told_ || ctx_.dbm->db().is_postgres())
+    if (damage_told_ || ctx_.dbm->db().is_server())
         return;
     damage_told_ = true;
     const QString file = ctx_.dbm->connection_settings().sqlite_file;

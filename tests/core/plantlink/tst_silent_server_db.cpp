@@ -40,7 +40,7 @@ class TestSilentServer : public QObject {
 private Q_SLOTS:
     void init()
     {
-        if (test_engine() != QLatin1String("postgres"))
+        if (test_engine() == QLatin1String("sqlite"))
             QSKIP("a server on the network");
     }
 

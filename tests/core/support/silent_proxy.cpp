@@ -11,7 +11,9 @@
 #include <vector>
 
 SilentProxy::SilentProxy(const QString &socket_folder, int port)
-    : target_(QDir(socket_folder).filePath(QStringLiteral(".s.PGSQL.%1").arg(port)))
+    : target_(QDir::isAbsolutePath(socket_folder) ? QDir(socket_folder).filePath(QStringLiteral(".s.PGSQL.%1").arg(port))
+                                                  : QString()),
+      target_port_(port)
 {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -51,11 +53,23 @@ void SilentProxy::run()
             continue;
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(listener_, nullptr, nullptr);
-            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un to{};
-            to.sun_family = AF_UNIX;
-            std::strncpy(to.sun_path, target_.toLocal8Bit().constData(), sizeof to.sun_path - 1);
-            if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0) {
+            int server = -1;
+            bool connected = false;
+            if (!target_.isEmpty()) {
+                server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un to{};
+                to.sun_family = AF_UNIX;
+                std::strncpy(to.sun_path, target_.toLocal8Bit().constData(), sizeof to.sun_path - 1);
+                connected = ::connect(server, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0;
+            } else {
+                server = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                to.sin_port = htons(static_cast<uint16_t>(target_port_));
+                connected = ::connect(server, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0;
+            }
+            if (client >= 0 && connected) {
                 pairs.push_back({client, server});
             } else {
                 ::close(client);

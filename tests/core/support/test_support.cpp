@@ -3,6 +3,7 @@
 #include "core/data/schema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,6 +46,32 @@ void ensure_pg_database(const ConnectionSettings &c)
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+// A database on the throw-away Firebird server (VELDARO_TEST_FB_DIR,
+// scripts/fb-server.sh), made at its first use.
+void ensure_fb_database(const ConnectionSettings &c, const QString &charset = QStringLiteral("UTF8"))
+{
+    static QStringList made;
+    if (made.contains(c.database))
+        return;
+    const QString name = QStringLiteral("fb-probe");
+    bool there = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        probe.setHostName(c.host.isEmpty() ? QStringLiteral("localhost") : c.host);
+        probe.setPort(c.port);
+        probe.setUserName(c.user);
+        probe.setPassword(c.password);
+        probe.setDatabaseName(c.database);
+        there = probe.open();
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!there)
+        run_script(QStringLiteral("fb-server.sh"), {QStringLiteral("create"), qEnvironmentVariable("VELDARO_TEST_FB_DIR"),
+                                                    QFileInfo(c.database).completeBaseName(), charset});
+    made << c.database;
+}
 }
 
 ConnectionSettings test_connection(const QString &sqlite_file)
@@ -53,11 +80,56 @@ ConnectionSettings test_connection(const QString &sqlite_file)
     if (test_engine() == QLatin1String("postgres")) {
         c.driver = ConnectionSettings::Driver::Postgres;
         ensure_pg_database(c);
+    } else if (test_engine() == QLatin1String("firebird")) {
+        c.driver = ConnectionSettings::Driver::Firebird;
+        ensure_fb_database(c);
     } else {
         c.driver = ConnectionSettings::Driver::Sqlite;
         c.sqlite_file = sqlite_file.isEmpty() ? QStringLiteral(":memory:") : sqlite_file;
     }
     return c;
+}
+
+std::optional<ConnectionSettings> test_server_database(const QString &engine, const QString &name,
+                                                      const QString &charset)
+{
+    ConnectionSettings c = ConnectionSettings::load(QString(), false);
+    if (engine == QLatin1String("postgres")) {
+        if (qEnvironmentVariable("VELDARO_TEST_PG_HOST").isEmpty())
+            return std::nullopt;
+        c.driver = ConnectionSettings::Driver::Postgres;
+        c.host = qEnvironmentVariable("VELDARO_TEST_PG_HOST");
+        c.port = qEnvironmentVariableIntValue("VELDARO_TEST_PG_PORT");
+        c.user = QStringLiteral("rc");
+        c.database = name;
+        ensure_pg_database(c);
+        return c;
+    }
+    if (qEnvironmentVariable("VELDARO_TEST_FB_DIR").isEmpty())
+        return std::nullopt;
+    c.driver = ConnectionSettings::Driver::Firebird;
+    c.host = QStringLiteral("localhost");
+    c.port = qEnvironmentVariableIntValue("VELDARO_TEST_FB_PORT");
+    c.user = QStringLiteral("SYSDBA");
+    c.password = QStringLiteral("masterkey");
+    c.database = qEnvironmentVariable("VELDARO_TEST_FB_DIR") + QLatin1Char('/') + name + QStringLiteral(".fdb");
+    ensure_fb_database(c, charset);
+    return c;
+}
+
+void drop_schema(const Database &db)
+{
+    db.ensure_open();
+    QStringList existing = db.connection().tables(QSql::Tables);
+    for (QString &t : existing)
+        t = t.toLower();
+    for (const schema::Table &t : schema::tables())
+        if (existing.contains(QString::fromLatin1(t.name)))
+            db.exec(QStringLiteral("drop table %1").arg(QString::fromLatin1(t.name)));
+    // The server's functions as this build makes them, not as an earlier run left them.
+    if (db.is_postgres())
+        for (const schema::ServerFunction &f : schema::server_functions())
+            db.exec(QStringLiteral("drop function if exists %1").arg(QString::fromLatin1(f.name)));
 }
 
 bool ready_for_test_servers(const QString &folder)
@@ -80,17 +152,7 @@ int run_script(const QString &name, const QStringList &args)
 
 void reset_schema(const Database &db)
 {
-    db.ensure_open();
-    QStringList existing = db.connection().tables(QSql::Tables);
-    for (QString &t : existing)
-        t = t.toLower();
-    for (const schema::Table &t : schema::tables())
-        if (existing.contains(QString::fromLatin1(t.name)))
-            db.exec(QStringLiteral("drop table %1").arg(QString::fromLatin1(t.name)));
-    // The server's functions as this build makes them, not as an earlier run left them.
-    if (db.connection().driverName() == QLatin1String("QPSQL"))
-        for (const schema::ServerFunction &f : schema::server_functions())
-            db.exec(QStringLiteral("drop function if exists %1").arg(QString::fromLatin1(f.name)));
+    drop_schema(db);
     schema::create_missing(db);
 }
 

@@ -10,16 +10,23 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
-// The engine the database tests run on: "sqlite" (an in-memory database)
-// or "postgres" (the server named by VELDARO_DB_HOST / _PORT / _USER and a
-// database of this test program's own, VELDARO_DB_NAME).
+// The engine the database tests run on: "sqlite" (an in-memory database),
+// "postgres" or "firebird" (the server named by VELDARO_DB_HOST / _PORT /
+// _USER and a database of this test program's own, VELDARO_DB_NAME).
 QString test_engine();
 
 // Connection settings for a fresh test database on the test engine.  On
 // SQLite an in-memory database, or `sqlite_file` when one is given (a
 // connection that is closed and opened again keeps its data then).
 ConnectionSettings test_connection(const QString &sqlite_file = QString());
+
+// Settings for the database `name` on the test script's PostgreSQL cluster
+// or Firebird server ("postgres", "firebird"), made when missing (on
+// Firebird with `charset`); nothing when that server is not there.
+std::optional<ConnectionSettings> test_server_database(const QString &engine, const QString &name,
+                                                      const QString &charset = QStringLiteral("UTF8"));
 
 // The test's own servers (scripts/pg-pair.sh, pg-tls.sh): false when the
 // PostgreSQL programs are not installed; otherwise opens `folder` to the
@@ -29,6 +36,8 @@ bool ready_for_test_servers(const QString &folder);
 // it did not end within two minutes.
 int run_script(const QString &name, const QStringList &args);
 
+// Drops every table of the schema that exists (and the server's functions).
+void drop_schema(const Database &db);
 // Drops every table of the schema that exists and creates them all anew.
 void reset_schema(const Database &db);
 
