@@ -72,7 +72,7 @@ int main(int argc, char **argv)
                                    QStringLiteral("25-240-15"), 600, QStringLiteral("06:00"), QStringLiteral("10"),
                                    QStringLiteral("보통포틀랜드"), QStringLiteral("쇄석"), QStringLiteral("AE제"),
                                    QStringLiteral("0.5%")});
-        out << "engine: " << (db.is_postgres() ? "PostgreSQL" : "SQLite") << ", "
+        out << "engine: " << engine_name(db) << ", "
             << db.scalar(QStringLiteral("select count(*) from cholha")).toLongLong() << " loads, "
             << db.scalar(QStringLiteral("select count(*) from yu_cholha")).toLongLong() << " yusa loads, "
             << yusa_db::vehicles_in_service(db).size() << " trucks in service; day " << day << ", yusa order "

@@ -72,7 +72,7 @@ int main(int argc, char **argv)
         const Database &db = dbm.db();
         const ChangeAuthor author{QStringLiteral("김반장"), ChangeAuthor::this_station()};
         change_log::set_author(db, author);
-        out << "engine: " << (db.is_postgres() ? "PostgreSQL" : "SQLite") << ", "
+        out << "engine: " << engine_name(db) << ", "
             << db.scalar(QStringLiteral("select count(*) from cholha")).toLongLong() << " loads, "
             << db.scalar(QStringLiteral("select count(*) from change_log")).toLongLong() << " log entries, "
             << db.scalar(QStringLiteral("select count(*) from ticket_register")).toLongLong() << " registered tickets\n\n";

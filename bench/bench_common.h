@@ -53,6 +53,19 @@ inline QList<double> measure(int runs, const std::function<void(int)> &step)
     return ms;
 }
 
+inline const char *engine_name(const Database &db)
+{
+    switch (db.engine()) {
+    case Engine::Postgres:
+        return "PostgreSQL";
+    case Engine::Firebird:
+        return "Firebird";
+    case Engine::Sqlite:
+        break;
+    }
+    return "SQLite";
+}
+
 // PostgreSQL cannot prepare an EXPLAIN: the values go in as literals,
 // quoted by the driver.  Only for looking at plans.
 inline QString with_literals(const Database &db, QString sql, Params params)
@@ -78,6 +91,9 @@ inline void print_plans(QTextStream &out, const Database &db, const std::functio
     });
     action();
     Database::set_tracer({});
+    // Qt's Firebird driver hands out no plan: isql-fb's "set plan" shows them.
+    if (db.engine() == Engine::Firebird)
+        return;
     for (const auto &[sql, params] : seen) {
         if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
             && !sql.startsWith(QLatin1String("with"), Qt::CaseInsensitive)

@@ -47,7 +47,7 @@ int main(int argc, char **argv)
         if (day.isEmpty())
             day = dbm.db().scalar(QStringLiteral("select max(ilja) from r_suju")).toString();
         const QDate d = stored::parse_date(day);
-        out << "engine: " << (dbm.db().is_postgres() ? "PostgreSQL" : "SQLite") << ", "
+        out << "engine: " << engine_name(dbm.db()) << ", "
             << dbm.db().scalar(QStringLiteral("select count(*) from cholha")).toLongLong() << " loads, "
             << "day " << day << " with "
             << dbm.db().scalar(QStringLiteral("select count(*) from r_suju where ilja = :d"), {{":d", day}}).toInt()

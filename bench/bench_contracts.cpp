@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         }
         const double periods = number_or_zero(db.scalar(
             QStringLiteral("select count(*) from r_hyun_order where grcd = :g and code = :c"), {{":g", grcd}, {":c", code}}));
-        out << "engine: " << (db.is_postgres() ? "PostgreSQL" : "SQLite") << ", site " << grcd << "/" << code << ": "
+        out << "engine: " << engine_name(db) << ", site " << grcd << "/" << code << ": "
             << periods << " contract periods, " << ledger_rows << " ledger rows of the site, "
             << number_or_zero(db.scalar(QStringLiteral("select count(*) from r_mast"))) << " in all\n";
 

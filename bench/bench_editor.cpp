@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         if (day.isEmpty())
             day = dbm.db().scalar(QStringLiteral("select max(ilja) from r_suju")).toString();
         clock.set(QDateTime(stored::parse_date(day), QTime(23, 0, 0)));
-        out << "engine: " << (dbm.db().is_postgres() ? "PostgreSQL" : "SQLite") << ", "
+        out << "engine: " << engine_name(dbm.db()) << ", "
             << dbm.db().scalar(QStringLiteral("select count(*) from cholha")).toLongLong() << " loads, "
             << "day " << day << " with "
             << dbm.db().scalar(QStringLiteral("select count(*) from r_suju where ilja = :d"), {{":d", day}}).toInt()

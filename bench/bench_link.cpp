@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         const QString code = dbm.db().scalar(QStringLiteral("select min(code) from car_code")).toString();
         const QString number = dbm.db().scalar(QStringLiteral("select scode from car_code where code = :c"),
                                                {{":c", code}}).toString();
-        out << "engine: " << (dbm.db().is_postgres() ? "PostgreSQL" : "SQLite") << ", "
+        out << "engine: " << engine_name(dbm.db()) << ", "
             << dbm.db().scalar(QStringLiteral("select count(*) from cholha")).toLongLong() << " loads, day " << day << "\n";
 
         TF_MAIN console(ctx);

@@ -166,7 +166,7 @@ int main(int argc, char **argv)
         const QString grcd = first.value(0).toString(), site = first.value(1).toString(),
                       spec = first.value(2).toString();
         first = QSqlQuery();
-        out << "engine: " << (db.is_postgres() ? "PostgreSQL" : "SQLite") << ", "
+        out << "engine: " << engine_name(db) << ", "
             << count(db, QStringLiteral("select count(*) from r_suju")) << " orders, day " << day
             << "; customer " << grcd << ", site " << site << ", specification " << spec << " ("
             << count(db, QStringLiteral("select count(*) from r_suju where grcd = '%1' and code = '%2'"

@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         dbm.connect_database();
         schema::create_missing(dbm.db());
         const Database &db = dbm.db();
-        out << "database: " << (db.is_postgres() ? "PostgreSQL" : "SQLite") << ", " << loads << " loads a program\n";
+        out << "database: " << engine_name(db) << ", " << loads << " loads a program\n";
         db.exec(QStringLiteral("delete from car_code where code = '99-9999-9'"));
         db.exec(QStringLiteral("insert into car_code (saup, code, scode, name, c_state, c_dsum, c_msum)"
                                " values ('AA', '99-9999-9', '9999', '시험', 'YES', 0, 0)"));

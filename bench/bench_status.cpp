@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         const QString site = db.scalar(QStringLiteral("select v_station from r_suju where ilja = :d"), {{":d", day}}).toString();
         const QString spec = db.scalar(QStringLiteral("select v_rule from r_suju where ilja = :d"), {{":d", day}}).toString();
         const QString vehicle = db.scalar(QStringLiteral("select o_carnum from cholha where o_fdate = :d"), {{":d", day}}).toString();
-        out << "engine: " << (db.is_postgres() ? "PostgreSQL" : "SQLite") << ", "
+        out << "engine: " << engine_name(db) << ", "
             << db.scalar(QStringLiteral("select count(*) from cholha")).toLongLong() << " loads, "
             << db.scalar(QStringLiteral("select count(*) from r_suju")).toLongLong() << " orders; year "
             << year_start << " to " << day << "\n\n";

@@ -341,16 +341,21 @@ int main(int argc, char **argv)
     try {
         dbm.connect_database();
         const Database &db = dbm.db();
+        // Its multi-row inserts are not Firebird's: the same plant copied.
+        if (db.engine() == Engine::Firebird) {
+            out << "make the plant on SQLite and copy it: veldaro --copy-database plant.sqlite firebird.ini\n";
+            return 2;
+        }
         schema::create_missing(db);
         QRandomGenerator rnd(20261210);
         if (change_log_only) {
             fill_change_log(db, log_days, rnd);
-            db.exec(QStringLiteral("analyze"));
+            schema::refresh_statistics(db);
             return 0;
         }
         if (contracts_only) {
             fill_contracts(db, rnd);
-            db.exec(QStringLiteral("analyze"));
+            schema::refresh_statistics(db);
             return 0;
         }
         if (number_or_zero(db.scalar(QStringLiteral("select count(*) from cholha"))) > 0) {
@@ -417,7 +422,7 @@ int main(int argc, char **argv)
         out << orders << " orders, " << loads << " loads from " << stored::date(start) << " to "
             << stored::date(end) << " in " << t.elapsed() / 1000.0 << " s\n";
         fill_contracts(db, rnd);
-        db.exec(QStringLiteral("analyze"));
+        schema::refresh_statistics(db);
     } catch (const DbError &e) {
         out << e.message() << "\n";
         return 1;

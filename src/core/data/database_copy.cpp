@@ -149,6 +149,7 @@ void copy(const Database &from, const Database &to, const std::function<void(con
         }
         copy_table(from, to, t, progress);
     }
+    schema::refresh_statistics(to);
     QStringList differ;
     for (const schema::Table &t : schema::tables()) {
         if (source_missing.contains(table_name(t)))

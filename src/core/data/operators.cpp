@@ -195,20 +195,26 @@ void log_change(const Database &db, change_log::Kind kind, const std::optional<O
 void change(const Database &db, const QString &name, const Credentials &by,
             const std::function<void(Operator &op, QString &hash)> &edit, const QString &note = QString())
 {
-    Transaction tx(db);
-    const std::optional<Operator> before = find(db, name);
-    if (!before)
-        throw ActionError(QStringLiteral("사용자 '%1'이(가) 없습니다.").arg(name));
-    Operator after = *before;
-    QString hash;
-    edit(after, hash);
-    const bool was_admin = before->active && before->role == Role::Admin;
-    const bool is_admin = after.active && after.role == Role::Admin;
-    if (was_admin && !is_admin && active_admins(db) <= 1)
-        throw ActionError(last_admin_text(name));
-    store(db)->write(after, hash, by);
-    log_change(db, change_log::Kind::Corrected, before, after, by.name, note);
-    tx.commit();
+    in_transaction(db, [&] {
+        // The administrators' rows locked first: two of them stopping each
+        // other at once on two PCs must not both count the other as active
+        // (on Firebird each reads its own snapshot; the second one waits,
+        // loses the conflict and runs again on the first one's change).
+        db.exec(QStringLiteral("update operators set active = active where role = :r"),
+                {{":r", session::role_text(Role::Admin)}});
+        const std::optional<Operator> before = find(db, name);
+        if (!before)
+            throw ActionError(QStringLiteral("사용자 '%1'이(가) 없습니다.").arg(name));
+        Operator after = *before;
+        QString hash;
+        edit(after, hash);
+        const bool was_admin = before->active && before->role == Role::Admin;
+        const bool is_admin = after.active && after.role == Role::Admin;
+        if (was_admin && !is_admin && active_admins(db) <= 1)
+            throw ActionError(last_admin_text(name));
+        store(db)->write(after, hash, by);
+        log_change(db, change_log::Kind::Corrected, before, after, by.name, note);
+    });
 }
 }
 

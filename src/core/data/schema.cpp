@@ -315,6 +315,24 @@ QString problems(const Database &db)
     return said.join(QStringLiteral(" / "));
 }
 
+void refresh_statistics(const Database &db)
+{
+    const Database::NoStatementLimit unlimited;
+    if (db.engine() != Engine::Firebird) {
+        db.exec(QStringLiteral("analyze"));
+        return;
+    }
+    QStringList names;
+    QSqlQuery q = db.query(QStringLiteral("select rdb$index_name from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
+    while (q.next())
+        names << q.value(0).toString().trimmed();
+    q = QSqlQuery();
+    // Names from the catalogue, of the indexes this program and the
+    // tables' keys made: plain identifiers.
+    for (const QString &name : names)
+        db.exec(QStringLiteral("set statistics index %1").arg(name));
+}
+
 bool is_empty(const Database &db)
 {
     return missing_tables(db).size() == tables().size();

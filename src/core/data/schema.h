@@ -75,6 +75,11 @@ QString file_problem_on_own_connection(const QString &connection_name, bool *dam
 // Both.
 QString problems(const Database &db);
 
+// The planner's statistics brought up to date after a table was filled at
+// once (a copy from another engine): SQLite's and PostgreSQL's "analyze",
+// Firebird's selectivity of every index.
+void refresh_statistics(const Database &db);
+
 // True when the database holds none of the schema's tables.
 bool is_empty(const Database &db);
 

@@ -264,14 +264,15 @@ void check_charset(const QSqlDatabase &db, const Params &params)
         if (value.typeId() != QMetaType::QString)
             continue;
         const QString text = value.toString();
+        // The encoder works when its result is taken.
         QStringEncoder whole(converter);
-        (void)whole.encode(text);
+        const QByteArray all = whole.encode(text);
         if (!whole.hasError())
             continue;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             QStringEncoder one(converter);
-            (void)one.encode(QStringView(text).sliced(i, n));
+            const QByteArray bytes = one.encode(QStringView(text).sliced(i, n));
             if (one.hasError())
                 throw DbError(QStringLiteral("\"%1\"의 글자 '%2'은(는) 데이터베이스의 문자 집합(%3)에 저장할 수 없습니다"
                                              " (항목 %4). 그 글자를 빼고 다시 하십시오.")
@@ -279,6 +280,51 @@ void check_charset(const QSqlDatabase &db, const Params &params)
             i += n - 1;
         }
     }
+}
+}
+
+namespace {
+// Whether the statement has a "from" outside its brackets and quotes.
+bool has_outer_from(const QString &sql)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && (i == 0 || !sql.at(i - 1).isLetterOrNumber())
+                 && sql.mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
+                 && (i + 4 == sql.size() || !(sql.at(i + 4).isLetterOrNumber() || sql.at(i + 4) == QLatin1Char('_'))))
+            return true;
+    }
+    return false;
+}
+
+// The statement as the engine takes it: Firebird's select always reads a
+// table (its one-row rdb$database where the others read none).
+QString for_engine(const QString &sql, Engine engine)
+{
+    if (engine == Engine::Firebird && sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+        && !has_outer_from(sql))
+        return sql + QStringLiteral(" from rdb$database");
+    return sql;
+}
+
+// Whether the driver can tell the rows a statement changed (Firebird's
+// warns for any other statement).
+bool changes_rows(const QString &sql)
+{
+    static const QStringList verbs{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                                   QStringLiteral("merge")};
+    const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+    return verbs.contains(first);
 }
 }
 
@@ -323,12 +369,13 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_o
     QSqlDatabase db = connection();
     if (engine_of(db) == Engine::Firebird)
         check_charset(db, params);
+    const QString statement = for_engine(sql, engine_of(db));
     QSqlQuery q(db);
     q.setForwardOnly(forward_only);
     // Statements without values run directly: PostgreSQL cannot prepare DDL.
     const StatementWatchdog::Watch watch(db, statement_limit);
-    const bool ok = params.isEmpty() ? q.exec(sql) : [&] {
-        if (!q.prepare(sql))
+    const bool ok = params.isEmpty() ? q.exec(statement) : [&] {
+        if (!q.prepare(statement))
             return false;
         for (const auto &[name, value] : params)
             q.bindValue(name, value);
@@ -363,7 +410,7 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_o
 int Database::exec(const QString &sql, const Params &params) const
 {
     QSqlQuery q = query(sql, params);
-    return q.numRowsAffected();
+    return engine() == Engine::Firebird && !changes_rows(sql) ? 0 : q.numRowsAffected();
 }
 
 QVariant Database::scalar(const QString &sql, const Params &params) const

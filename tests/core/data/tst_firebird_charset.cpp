@@ -54,10 +54,9 @@ private Q_SLOTS:
         const QString customer = QStringLiteral("똠방각하 건설(주)");
         const QString site = QStringLiteral("읍내 ㄱ동 현장");
         QCOMPARE(order_db::insert_order(db, order(QStringLiteral("01"), customer, site)), QStringLiteral("01"));
-        const auto row = order_db::load_order(db, QStringLiteral("2026-03-02"), QStringLiteral("01"));
-        QVERIFY(row);
-        QCOMPARE(row->value(QStringLiteral("v_inout")).toString(), customer);
-        QCOMPARE(row->value(QStringLiteral("v_station")).toString(), site);
+        QCOMPARE(order_db::day_orders(db, QStringLiteral("2026-03-02")).size(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select v_inout from r_suju where seq = '01'")).toString(), customer);
+        QCOMPARE(db.scalar(QStringLiteral("select v_station from r_suju where seq = '01'")).toString(), site);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from r_suju where v_station = :s"), {{":s", site}}).toInt(), 1);
 
         const struct {

@@ -58,19 +58,19 @@ class TestOrderDb : public QObject {
     // inside the same transaction.
     static bool record_load(const Database &db, const QString &date, const QString &seq, double m3)
     {
-        Transaction tx(db);
-        if (!order_lock::lock(db, date, seq))
-            return false;
-        db.exec("insert into cholha (o_date, o_fdate, o_otime, o_scode, o_count, o_carnum, o_hogi, o_outorder,"
-                " o_moltal, o_ccode, o_return) values (:d, :f, '09:00', :s, '001', '7001', '1', :q, 0, '0101', '**')",
-                {{":d", date}, {":f", date}, {":s", seq}, {":q", m3}});
-        db.exec("update r_suju set v_outorder = v_outorder + :q1,"
-                " v_reorder = case when order_m3 - v_outorder - :q2 > 0 then order_m3 - v_outorder - :q3 else 0 end,"
-                " v_ccount = v_ccount + 1 where ilja = :d and seq = :s",
-                {{":q1", m3}, {":q2", m3}, {":q3", m3}, {":d", date}, {":s", seq}});
-        vehicles_db::recount_vehicle(db, date, QStringLiteral("7001"), QStringLiteral("현장"));
-        tx.commit();
-        return true;
+        return in_transaction(db, [&] {
+            if (!order_lock::lock(db, date, seq))
+                return false;
+            db.exec("insert into cholha (o_date, o_fdate, o_otime, o_scode, o_count, o_carnum, o_hogi, o_outorder,"
+                    " o_moltal, o_ccode, o_return) values (:d, :f, '09:00', :s, '001', '7001', '1', :q, 0, '0101', '**')",
+                    {{":d", date}, {":f", date}, {":s", seq}, {":q", m3}});
+            db.exec("update r_suju set v_outorder = v_outorder + :q1,"
+                    " v_reorder = case when order_m3 - v_outorder - :q2 > 0 then order_m3 - v_outorder - :q3 else 0 end,"
+                    " v_ccount = v_ccount + 1 where ilja = :d and seq = :s",
+                    {{":q1", m3}, {":q2", m3}, {":q3", m3}, {":d", date}, {":s", seq}});
+            vehicles_db::recount_vehicle(db, date, QStringLiteral("7001"), QStringLiteral("현장"));
+            return true;
+        });
     }
 
     // Test macros belong to the test's thread: a piece throws instead.

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void an_existing_order_table_gets_the_indexes_of_orders_without_a_value()
     {
         TestPlant plant;
+        if (plant.db().engine() == Engine::Firebird)
+            QSKIP("Firebird 3 has no partial indexes: its lists read the (cement, ilja) ones");
         plant.exec("insert into r_suju (ilja, seq, cement) values ('2026-03-02', '01', NULL)");
         for (const char *ix : {"r_suju_ix6", "r_suju_ix7", "r_suju_ix8", "r_suju_ix9"})
             plant.exec(QStringLiteral("drop index %1").arg(QString::fromLatin1(ix)));
