@@ -9,7 +9,9 @@
 #include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QRandomGenerator>
 #include <atomic>
+#include <thread>
 
 namespace {
 thread_local std::chrono::milliseconds statement_limit = Database::default_statement_limit;
@@ -346,8 +348,13 @@ void Database::ensure_open() const
             qCDebug(lc_db).noquote() << "still cannot connect to" << identity();
         throw DbError(describe_error(db.lastError()), true);
     }
-    if (engine_of(db) == Engine::Firebird)
+    if (engine_of(db) == Engine::Firebird) {
+        // Qt's driver keeps the handle of a transaction that was open when
+        // the connection was closed (cut by the watchdog) and would run the
+        // new connection's statements in it: a rollback forgets it.
+        db.rollback();
         note_charset(db);
+    }
     note_transport(db);
 }
 
@@ -385,7 +392,11 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_o
         const QSqlError err = q.lastError();
         q = QSqlQuery();
         const bool lost = connection_lost(db, err);
-        qCWarning(lc_db).noquote() << "statement failed on" << identity() << "-" << (watch.fired() ? QStringLiteral("no answer, connection cut") : err.text().trimmed())
+        // A lost conflict is run again (in_transaction): only worth a trace.
+        if (is_conflict(db, err))
+            qCDebug(lc_db).noquote() << "conflict on" << identity() << "-" << sql.simplified().left(300);
+        else
+            qCWarning(lc_db).noquote() << "statement failed on" << identity() << "-" << (watch.fired() ? QStringLiteral("no answer, connection cut") : err.text().trimmed())
                                    << "- code" << err.nativeErrorCode() << "-" << sql.simplified().left(300);
         if (watch.fired()) {
             db.close();
@@ -486,6 +497,27 @@ Database::NoStatementLimit::NoStatementLimit() : before_(statement_limit)
 Database::NoStatementLimit::~NoStatementLimit()
 {
     statement_limit = before_;
+}
+
+void run_in_transaction(const Database &db, const std::function<void()> &work)
+{
+    constexpr int attempts = 20;
+    for (int n = 1;; ++n) {
+        // The loser of a race tries again at once: its rival, which goes
+        // on without pausing, would otherwise take the row first each
+        // time.  Two losers in a row take turns by a short random pause.
+        if (n > 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(n)));
+        try {
+            Transaction tx(db);
+            work();
+            tx.commit();
+            return;
+        } catch (const DbError &e) {
+            if (!e.conflict() || n == attempts)
+                throw;
+        }
+    }
 }
 
 double number_or_zero(const QVariant &v)

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -147,31 +148,22 @@ private:
     bool done_ = false;
 };
 
-// Runs `work` (which takes no arguments) in a transaction and commits it.
-// A transaction that lost a race for a row (DbError::conflict) is run
-// again, a few times: Firebird gives up the second of two PCs writing one
-// order row, where PostgreSQL would have let it wait.  `work` must
-// therefore do nothing but statements until it returns.
+// Runs `work` in a transaction and commits it.  A transaction that lost a
+// race for a row (DbError::conflict) is run again, up to twenty times
+// (Firebird gives up the second of two PCs writing one order row, where
+// PostgreSQL would have let it wait), so `work` must do nothing but
+// statements until it returns.
+void run_in_transaction(const Database &db, const std::function<void()> &work);
+// The same for work that gives a result.
 template <class Work>
 auto in_transaction(const Database &db, Work &&work)
 {
-    constexpr int attempts = 5;
-    for (int n = 1;; ++n) {
-        try {
-            Transaction tx(db);
-            if constexpr (std::is_void_v<decltype(work())>) {
-                work();
-                tx.commit();
-                return;
-            } else {
-                auto result = work();
-                tx.commit();
-                return result;
-            }
-        } catch (const DbError &e) {
-            if (!e.conflict() || n == attempts)
-                throw;
-        }
+    if constexpr (std::is_void_v<decltype(work())>) {
+        run_in_transaction(db, work);
+    } else {
+        std::optional<decltype(work())> result;
+        run_in_transaction(db, [&] { result = work(); });
+        return std::move(*result);
     }
 }
 

@@ -8,7 +8,11 @@
 #include <QVariant>
 #include <libpq-fe.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 #ifndef Q_OS_WIN
@@ -92,7 +96,28 @@ bool open_noting_socket(QSqlDatabase &db)
     const QMutexLocker opening(&opening_mutex);
     const int port = db.port() > 0 ? db.port() : 3050;
     const auto before = sockets_to(port);
-    if (!db.open())
+    // A server that took the connection and then says nothing would keep
+    // the opening waiting for ever: after 3 s (libpq's connect_timeout on
+    // PostgreSQL) the new socket is shut down and the opening fails.
+    std::mutex guard_mutex;
+    std::condition_variable opened;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock lock(guard_mutex);
+        if (opened.wait_for(lock, std::chrono::seconds(3), [&] { return done; }))
+            return;
+        for (const auto &s : sockets_to(port))
+            if (!before.count(s))
+                ::shutdown(s.first, SHUT_RDWR);
+    });
+    const bool ok = db.open();
+    {
+        const std::lock_guard lock(guard_mutex);
+        done = true;
+    }
+    opened.notify_all();
+    guard.join();
+    if (!ok)
         return false;
     int socket = -1;
     for (const auto &s : sockets_to(port))

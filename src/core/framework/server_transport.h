@@ -23,7 +23,8 @@ QString unencrypted_remote_host(const QSqlDatabase &db);
 // Opens a Firebird connection and notes its socket (Firebird's client hands
 // it out nowhere): the sockets to the server's port that appeared while it
 // opened.  Openings of Firebird connections wait for each other here, so
-// the new socket is this one's.
+// the new socket is this one's.  A server that does not answer within 3 s
+// of taking the connection has it cut: the opening fails.
 bool open_noting_socket(QSqlDatabase &db);
 // The socket that open_noting_socket noted for this connection; -1 when
 // none was.

@@ -135,11 +135,15 @@ void fit_texts(Input &in, Recorded &r)
 std::optional<Recorded> record_load(const Database &db, const Input &given, const VehicleLookup &lookup_vehicle,
                                     const std::optional<QString> &vehicle_board_day)
 {
+    Input in = given;
+    Recorded read = start(in);
+    read_truck_and_product(db, in, lookup_vehicle, read);
+    fit_texts(in, read);
+    // The order's lock first in the transaction: on Firebird a transaction
+    // that waited for another's lock loses to it and runs again, and one
+    // that began before the lock was free would lose once more.
     return in_transaction(db, [&]() -> std::optional<Recorded> {
-        Input in = given;
-        Recorded r = start(in);
-        read_truck_and_product(db, in, lookup_vehicle, r);
-        fit_texts(in, r);
+        Recorded r = read;
         const bool order_there = order_lock::lock(db, in.board_date, in.order_no);
         // Already written (the commit went through but its answer was lost,
         // or another program replayed it): the order may be gone since.
@@ -196,7 +200,8 @@ VehicleLookup truck_by_number(const Database &db)
 
 namespace {
 // What the ticket needs of the truck and the product: read before the
-// order's lock, so that a second PC recording the same order waits less.
+// transaction and the order's lock, so that a second PC recording the same
+// order waits less.
 void read_truck_and_product(const Database &db, const Input &in, const VehicleLookup &lookup_vehicle, Recorded &r)
 {
     if (lookup_vehicle) {

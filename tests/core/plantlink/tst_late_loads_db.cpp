@@ -42,26 +42,36 @@ class TestLateLoads : public QObject {
 
     // While it lives the database takes no write from the plant's own
     // connection, for now: a server read-only for the session (a standby),
-    // or the SQLite file's write lock held by another program.
+    // the SQLite file's write lock held by another program, or on Firebird
+    // the orders held by another PC's transaction (the recording waits for
+    // them until its statement limit).
     struct Refusing {
         explicit Refusing(const TestPlant &plant) : p(plant)
         {
             if (test_engine() == QLatin1String("postgres")) {
                 p.exec(QStringLiteral("set session characteristics as transaction read only"));
+                return;
+            }
+            holder = std::make_unique<OtherConnection>(p);
+            if (test_engine() == QLatin1String("firebird")) {
+                held = std::make_unique<Transaction>(holder->db);
+                holder->db.exec(QStringLiteral("update r_suju set v_ccount = v_ccount"));
             } else {
-                holder = std::make_unique<OtherConnection>(p);
                 holder->db.exec(QStringLiteral("begin immediate"));
             }
         }
         ~Refusing()
         {
-            if (holder)
+            if (held)
+                held.reset();
+            else if (holder)
                 holder->db.exec(QStringLiteral("rollback"));
             else
                 p.exec(QStringLiteral("set session characteristics as transaction read write"));
         }
         const TestPlant &p;
         std::unique_ptr<OtherConnection> holder;
+        std::unique_ptr<Transaction> held;
     };
 
     static Input load(int hour, int minute, int unit = 1)

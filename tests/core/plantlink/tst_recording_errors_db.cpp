@@ -81,13 +81,7 @@ private Q_SLOTS:
         Input in = load(2);
         Recorder r(p);
         // A database that turns every new load away for good.
-        if (p.db().is_postgres()) {
-            p.exec(QStringLiteral("create or replace function refuse_load() returns trigger language plpgsql as"
-                                  " $$ begin raise exception 'refused'; end $$"));
-            p.exec(QStringLiteral("create trigger refuse_load before insert on cholha for each row execute function refuse_load()"));
-        } else {
-            p.exec(QStringLiteral("create trigger refuse_load before insert on cholha begin select raise(abort, 'refused'); end"));
-        }
+        refuse_writes(p.db(), QStringLiteral("cholha"), QStringLiteral("insert"));
         const LoadRecorder::Outcome out = r.recorder.record(in, {});
         QVERIFY(out.refused);
         QCOMPARE(r.recorder.waiting(), 0);

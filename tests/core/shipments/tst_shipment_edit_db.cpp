@@ -538,11 +538,11 @@ private Q_SLOTS:
         t.load("02", "001", "81-2222-2", "09:00:00", 6);
         const QStringList loads1 = t.loads("01"), loads2 = t.loads("02");
         // The vehicle count, the last step, cannot be written.
-        t.p.exec(QStringLiteral("alter table car_code rename to car_code_away"));
+        refuse_writes(t.db(), QStringLiteral("car_code"), QStringLiteral("update"));
         const Shipment before = t.stored("01", "08:00:00");
         QVERIFY_THROWS_EXCEPTION(DbError, shipment_edit_db::save(t.db(), edit(before, typed("01", "09:00:00", 7, 1, "81-1111-1", "1111", "001"))));
         QVERIFY_THROWS_EXCEPTION(DbError, shipment_edit_db::delete_shipment(t.db(), before, QString::fromLatin1(day)));
-        t.p.exec(QStringLiteral("alter table car_code_away rename to car_code"));
+        refuse_writes(t.db(), QStringLiteral("car_code"), QString());
         QCOMPARE(t.loads("01"), loads1);
         QCOMPARE(t.loads("02"), loads2);
         QCOMPARE(t.order("01"), QStringLiteral("6 24 1"));

@@ -156,6 +156,34 @@ void reset_schema(const Database &db)
     schema::create_missing(db);
 }
 
+void refuse_writes(const Database &db, const QString &table, const QString &event)
+{
+    const QString name = QStringLiteral("refuse_") + table;
+    if (event.isEmpty()) {
+        db.exec(db.is_postgres() ? QStringLiteral("drop trigger %1 on %2").arg(name, table)
+                                 : QStringLiteral("drop trigger %1").arg(name));
+        if (db.engine() == Engine::Firebird)
+            db.exec(QStringLiteral("drop exception %1").arg(name));
+        else if (db.is_postgres())
+            db.exec(QStringLiteral("drop function %1").arg(name));
+        return;
+    }
+    switch (db.engine()) {
+    case Engine::Postgres:
+        db.exec(QStringLiteral("create or replace function %1() returns trigger language plpgsql as"
+                               " $$ begin raise exception 'refused'; end $$").arg(name));
+        db.exec(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function %1()").arg(name, event, table));
+        break;
+    case Engine::Firebird:
+        db.exec(QStringLiteral("create or alter exception %1 'refused'").arg(name));
+        db.exec(QStringLiteral("create trigger %1 for %3 before %2 as begin exception %1; end").arg(name, event, table));
+        break;
+    case Engine::Sqlite:
+        db.exec(QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, 'refused'); end").arg(name, event, table));
+        break;
+    }
+}
+
 TestPlant::TestPlant(Storage storage)
 {
     settings_path = dir.filePath(QStringLiteral("Vorn.Ini"));

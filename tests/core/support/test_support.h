@@ -41,6 +41,11 @@ void drop_schema(const Database &db);
 // Drops every table of the schema that exists and creates them all anew.
 void reset_schema(const Database &db);
 
+// Makes every insert or update (`event`: "insert", "update") of `table`
+// fail with an error of the database, as a rule of the plant's other
+// software would; `refuse_writes(db, table, QString())` takes it away.
+void refuse_writes(const Database &db, const QString &table, const QString &event);
+
 // A data module on an empty test database with a settings file in a
 // temporary folder, a fake prompter and clock, the lookup variables.
 struct TestPlant {
