@@ -213,10 +213,8 @@ void Changes::write(const Database &db, const ChangeAuthor &who) const
     const QString logged_at = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const quint32 change = QRandomGenerator::global()->generate();
     // A few statements of many rows each: a renumbering may touch dozens.
-    // Firebird 3 takes one row a statement.
-    const qsizetype per_statement = db.engine() == Engine::Firebird ? 1 : entries_per_statement;
-    for (qsizetype first = 0; first < entries_.size(); first += per_statement) {
-        const qsizetype last = qMin(entries_.size(), first + per_statement);
+    for (qsizetype first = 0; first < entries_.size(); first += entries_per_statement) {
+        const qsizetype last = qMin(entries_.size(), first + entries_per_statement);
         QStringList rows;
         Params params;
         params.reserve((last - first) * columns_per_entry);

@@ -319,6 +319,61 @@ QString for_engine(const QString &sql, Engine engine)
     return sql;
 }
 
+// The rows of an "insert ... values (...), (...)" as statements of one row
+// each (Firebird 3 takes one); empty for any other statement.
+QStringList single_row_inserts(const QString &sql)
+{
+    if (!sql.trimmed().startsWith(QLatin1String("insert"), Qt::CaseInsensitive))
+        return {};
+    QStringList rows;
+    qsizetype values = -1;
+    qsizetype open = -1;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (depth == 0 && values < 0 && sql.mid(i, 6).compare(QLatin1String("values"), Qt::CaseInsensitive) == 0
+            && !sql.at(i - 1).isLetterOrNumber() && sql.at(i - 1) != QLatin1Char('_')) {
+            values = i + 6;
+        } else if (ch == QLatin1Char('(')) {
+            if (depth++ == 0 && values >= 0)
+                open = i;
+        } else if (ch == QLatin1Char(')')) {
+            if (--depth == 0 && open >= 0) {
+                rows << sql.mid(open, i + 1 - open);
+                open = -1;
+            }
+        }
+    }
+    if (rows.size() < 2)
+        return {};
+    const QString head = sql.left(values);
+    for (QString &row : rows)
+        row = head + QLatin1Char(' ') + row;
+    return rows;
+}
+
+// The parameters that a statement names.
+Params named_in(const QString &sql, const Params &params)
+{
+    Params used;
+    for (const auto &p : params) {
+        const qsizetype at = sql.indexOf(p.first);
+        for (qsizetype i = at; i >= 0; i = sql.indexOf(p.first, i + 1)) {
+            const qsizetype end = i + p.first.size();
+            if (end == sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'))) {
+                used << p;
+                break;
+            }
+        }
+    }
+    return used;
+}
+
 // Whether the driver can tell the rows a statement changed (Firebird's
 // warns for any other statement).
 bool changes_rows(const QString &sql)
@@ -376,6 +431,15 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forward_o
     QSqlDatabase db = connection();
     if (engine_of(db) == Engine::Firebird)
         check_charset(db, params);
+    if (engine_of(db) == Engine::Firebird) {
+        const QStringList rows = single_row_inserts(sql);
+        if (!rows.isEmpty()) {
+            QSqlQuery last;
+            for (const QString &row : rows)
+                last = run(row, named_in(row, params), forward_only, retry_lost);
+            return last;
+        }
+    }
     const QString statement = for_engine(sql, engine_of(db));
     QSqlQuery q(db);
     q.setForwardOnly(forward_only);

@@ -69,14 +69,12 @@ void in_numbering_transaction(const Database &db, const std::function<void()> &a
     constexpr int attempts = 5;
     for (int n = 1;; ++n) {
         try {
-            Transaction tx(db);
-            attempt();
-            tx.commit();
+            run_in_transaction(db, attempt);
             return;
         } catch (const DbError &e) {
             // The transaction is rolled back by now; anything but a lost
-            // race for the number or the row is the caller's to show.
-            if (!(e.duplicate_key() || e.conflict()) || n == attempts)
+            // race for the number is the caller's to show.
+            if (!e.duplicate_key() || n == attempts)
                 throw;
         }
     }

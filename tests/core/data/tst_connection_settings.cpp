@@ -52,6 +52,15 @@ class TestConnectionSettings : public QObject {
 
     int files_written = 0;
 
+    QString write_firebird(const QByteArray &text)
+    {
+        const QString path = dir.filePath(QStringLiteral("Firebird%1.ini").arg(++files_written));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write("[connection]\ndriver=firebird\nuser=SYSDBA\ndatabase=/srv/fb/rc_db.fdb\n" + text);
+        return path;
+    }
+
 private Q_SLOTS:
     void the_servers_and_their_options_data()
     {
@@ -99,6 +108,34 @@ private Q_SLOTS:
             QVERIFY2(options.contains(o), qPrintable(options));
         for (const QString &o : not_in_options)
             QVERIFY2(!options.contains(o), qPrintable(options));
+    }
+
+    // The plant's Firebird server: its port unless told, the connection's
+    // character set a name alone (it goes into the driver's options).
+    void a_firebird_server()
+    {
+        const ConnectionSettings c = ConnectionSettings::load(write_firebird("host=dbserver\ncharset=ksc_5601\n"), false);
+        QCOMPARE(c.refusal, QString());
+        QCOMPARE(c.driver, ConnectionSettings::Driver::Firebird);
+        QCOMPARE(c.port, 3050);
+        QCOMPARE(c.charset, QStringLiteral("KSC_5601"));
+        QCOMPARE(c.database, QStringLiteral("/srv/fb/rc_db.fdb"));
+        QCOMPARE(ConnectionSettings::load(write_firebird("host=dbserver\n"), false).charset, QStringLiteral("UTF8"));
+        const struct {
+            QByteArray text;
+            const char *named;
+        } refused[] = {{"host=dbserver\ncharset=UTF8,ISC_DPB_SQL_ROLE_NAME=RDB$ADMIN\n", "charset"},
+                       {"host=dbserver\ncharset=UTF 8\n", "charset"},
+                       {"host=db1,db2\n", "host"}};
+        for (const auto &r : refused) {
+            const ConnectionSettings bad = ConnectionSettings::load(write_firebird(r.text), false);
+            QVERIFY2(bad.refusal.contains(QStringLiteral("의 %1").arg(QLatin1String(r.named))), qPrintable(bad.refusal));
+        }
+        // Without the environment (each side of --copy-database) a server in
+        // the variables does not count.
+        const Variable driver("VELDARO_DB_DRIVER", "sqlite");
+        QCOMPARE(ConnectionSettings::load(write_firebird("host=dbserver\n"), false).driver, ConnectionSettings::Driver::Firebird);
+        QCOMPARE(ConnectionSettings::load(write_firebird("host=dbserver\n")).driver, ConnectionSettings::Driver::Sqlite);
     }
 
     // Each value is checked against what its key takes before any of it

@@ -119,12 +119,9 @@ std::optional<ConnectionSettings> test_server_database(const QString &engine, co
 
 void drop_schema(const Database &db)
 {
-    db.ensure_open();
-    QStringList existing = db.connection().tables(QSql::Tables);
-    for (QString &t : existing)
-        t = t.toLower();
+    const QStringList missing = schema::missing_tables(db);
     for (const schema::Table &t : schema::tables())
-        if (existing.contains(QString::fromLatin1(t.name)))
+        if (!missing.contains(QString::fromLatin1(t.name)))
             db.exec(QStringLiteral("drop table %1").arg(QString::fromLatin1(t.name)));
     // The server's functions as this build makes them, not as an earlier run left them.
     if (db.is_postgres())

@@ -28,13 +28,18 @@ using Slots = ReservationSlots;
 namespace {
 // Makes the test's database unreachable for the console and brings it back:
 // on PostgreSQL no new connection to it is allowed and its backends are
-// killed; on SQLite another connection holds the write lock past the busy
-// timeout.
+// killed; on Firebird it is shut down (gfix); on SQLite another connection
+// holds the write lock past the busy timeout.
 class Outage {
 public:
     explicit Outage(const WindowPlant &plant)
     {
         const QSqlDatabase own = plant.db().connection();
+        if (plant.db().engine() == Engine::Firebird) {
+            firebird_ = QStringLiteral("%1/%2:%3").arg(own.hostName()).arg(own.port()).arg(own.databaseName());
+            password_ = own.password();
+            return;
+        }
         name_ = QStringLiteral("outage-") + QString::number(reinterpret_cast<quintptr>(this));
         QSqlDatabase other = QSqlDatabase::addDatabase(own.driverName(), name_);
         if (plant.db().is_postgres()) {
@@ -53,12 +58,18 @@ public:
     {
         if (on_)
             end();
+        if (!firebird_.isEmpty())
+            return;
         QSqlDatabase::database(name_).close();
         QSqlDatabase::removeDatabase(name_);
     }
     void begin()
     {
         on_ = true;
+        if (!firebird_.isEmpty()) {
+            gfix({QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"), QStringLiteral("0")});
+            return;
+        }
         if (database_.isEmpty()) {
             run(QStringLiteral("begin immediate"));
             return;
@@ -71,11 +82,22 @@ public:
     void end()
     {
         on_ = false;
+        if (!firebird_.isEmpty()) {
+            gfix({QStringLiteral("-online"), QStringLiteral("normal")});
+            return;
+        }
         run(database_.isEmpty() ? QStringLiteral("rollback")
                                 : QStringLiteral("alter database \"%1\" with allow_connections true").arg(database_));
     }
 
 private:
+    void gfix(const QStringList &args) const
+    {
+        const int code = QProcess::execute(QStringLiteral("gfix"), args + QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                                                                     QStringLiteral("-password"), password_, firebird_});
+        if (code != 0)
+            qFatal("gfix %s: exit code %d", qPrintable(args.join(QLatin1Char(' '))), code);
+    }
     void run(const QString &sql)
     {
         QSqlQuery q(QSqlDatabase::database(name_));
@@ -84,6 +106,8 @@ private:
     }
     QString name_;
     QString database_;
+    QString firebird_;  // host/port:path of a Firebird database
+    QString password_;
     bool on_ = false;
 };
 
@@ -191,7 +215,7 @@ private Q_SLOTS:
         // The database goes away in the middle of the next recording (on
         // SQLite: just before it, the lock is another connection's).
         std::atomic<bool> armed = true;
-        if (p.plant.db().is_postgres()) {
+        if (p.plant.db().is_server()) {
             // The statement runs on the recording's thread, the outage's
             // connection belongs to this one.
             Database::set_tracer([&outage, &armed](const QString &sql, const Params &) {
@@ -205,7 +229,7 @@ private Q_SLOTS:
         }
         p.feed("UB", 20);
         Database::set_tracer({});
-        QVERIFY(!armed || !p.plant.db().is_postgres());
+        QVERIFY(!armed || !p.plant.db().is_server());
         QCOMPARE(p.console->load_recorder().waiting(), 1);
         QVERIFY(QFile::exists(p.journal));
         QVERIFY(p.console->journal_lab->isVisible());
@@ -243,15 +267,7 @@ private Q_SLOTS:
     // that turns every new load away.
     static void refuse_every_load(const WindowPlant &p)
     {
-        if (p.db().is_postgres()) {
-            p.exec(QStringLiteral("create or replace function refuse_load() returns trigger language plpgsql as"
-                                  " $$ begin raise exception 'refused'; end $$"));
-            p.exec(QStringLiteral("create trigger refuse_load before insert on cholha"
-                                  " for each row execute function refuse_load()"));
-        } else {
-            p.exec(QStringLiteral("create trigger refuse_load before insert on cholha"
-                                  " begin select raise(abort, 'refused'); end"));
-        }
+        refuse_writes(p.db(), QStringLiteral("cholha"), QStringLiteral("insert"));
     }
 
     void a_replayed_load_already_written_is_not_written_again_data()
