@@ -43,6 +43,10 @@ public:
     // Inserts or updates the row (an empty hash keeps the one there),
     // `by` proven an active administrator once any operator exists.
     virtual void write(const Operator &op, const QString &hash, const Credentials &by) const = 0;
+    // Holds the administrators' rows until the transaction ends, before
+    // the last-administrator rule is read: two of them stopping each other
+    // at once on two PCs must not both count the other as active.
+    virtual void lock_administrators() const = 0;
 };
 
 std::optional<Role> role_in(const QVariant &v)
@@ -67,6 +71,14 @@ public:
         if (hash.section(QLatin1Char('$'), -1) != proof)
             return std::nullopt;
         return role_in(q.value(0));
+    }
+    void lock_administrators() const override
+    {
+        // On Firebird each transaction reads its own snapshot: the second
+        // one waits here, loses the conflict and runs again on the first
+        // one's change.
+        db_.exec(QStringLiteral("update operators set active = active where role = :r"),
+                 {{":r", session::role_text(Role::Admin)}});
     }
     void write(const Operator &op, const QString &hash, const Credentials &by) const override
     {
@@ -108,6 +120,9 @@ public:
     {
         return role_in(db_.scalar(QStringLiteral("select veldaro_operator_check(:n, :p)"), {{":n", name}, {":p", proof}}));
     }
+    // The server's write function locks the table and checks the rule
+    // again under that lock; the office's login may not update the rows.
+    void lock_administrators() const override {}
     void write(const Operator &op, const QString &hash, const Credentials &by) const override
     {
         try {
@@ -196,12 +211,7 @@ void change(const Database &db, const QString &name, const Credentials &by,
             const std::function<void(Operator &op, QString &hash)> &edit, const QString &note = QString())
 {
     in_transaction(db, [&] {
-        // The administrators' rows locked first: two of them stopping each
-        // other at once on two PCs must not both count the other as active
-        // (on Firebird each reads its own snapshot; the second one waits,
-        // loses the conflict and runs again on the first one's change).
-        db.exec(QStringLiteral("update operators set active = active where role = :r"),
-                {{":r", session::role_text(Role::Admin)}});
+        store(db)->lock_administrators();
         const std::optional<Operator> before = find(db, name);
         if (!before)
             throw ActionError(QStringLiteral("사용자 '%1'이(가) 없습니다.").arg(name));
