@@ -91,9 +91,13 @@ inline void print_plans(QTextStream &out, const Database &db, const std::functio
     });
     action();
     Database::set_tracer({});
-    // Qt's Firebird driver hands out no plan: isql-fb's "set plan" shows them.
-    if (db.engine() == Engine::Firebird)
+    // Qt's Firebird driver hands out no plan: the statements with their
+    // values, for isql-fb's "set plan on; set stats on;".
+    if (db.engine() == Engine::Firebird) {
+        for (const auto &[sql, params] : seen)
+            out << "\n" << with_literals(db, sql, params).simplified() << ";\n";
         return;
+    }
     for (const auto &[sql, params] : seen) {
         if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
             && !sql.startsWith(QLatin1String("with"), Qt::CaseInsensitive)
