@@ -53,6 +53,14 @@ QString table_name(const schema::Table &t)
     return QString::fromLatin1(t.name);
 }
 
+// A result that ends in an error (a server's time limit, a dropped
+// connection) looks like its last row to next(): never taken for the whole.
+void fail_if_cut(const QSqlQuery &q)
+{
+    if (q.lastError().isValid())
+        throw DbError(describe_error(q.lastError()));
+}
+
 qint64 row_count(const Database &db, const schema::Table &t)
 {
     return qint64(number_or_zero(db.scalar(QStringLiteral("select count(*) from %1").arg(table_name(t)))));
@@ -74,6 +82,7 @@ Fingerprint fingerprint(const Database &db, const schema::Table &t)
         f.sum += qFromBigEndian<quint64>(hash.constData());
         ++f.rows;
     }
+    fail_if_cut(q);
     return f;
 }
 
@@ -122,6 +131,7 @@ void copy_table(const Database &from, const Database &to, const schema::Table &t
         if (++done % 20000 == 0)
             progress(QStringLiteral("%1: %2 / %3행").arg(name).arg(done).arg(total));
     }
+    fail_if_cut(rows);
     insert = QSqlQuery();
     tx.commit();
     progress(QStringLiteral("%1: %2행 복사").arg(name).arg(done));
@@ -141,7 +151,11 @@ void copy(const Database &from, const Database &to, const std::function<void(con
     if (source_missing.size() == schema::tables().size())
         throw ActionError(QStringLiteral("원본 데이터베이스에 이 프로그램의 표가 하나도 없습니다: %1").arg(from.identity()));
     schema::create_missing(to);
+    // Reading and comparing millions of rows takes longer than any statement
+    // of the office's day.
     const Database::NoStatementLimit unlimited;
+    from.lift_server_statement_limit();
+    to.lift_server_statement_limit();
     for (const schema::Table &t : schema::tables()) {
         if (source_missing.contains(table_name(t))) {
             progress(QStringLiteral("%1: 원본에 없음").arg(table_name(t)));

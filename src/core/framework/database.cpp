@@ -553,6 +553,12 @@ void Transaction::commit()
     done_ = true;
 }
 
+void Database::lift_server_statement_limit() const
+{
+    if (is_postgres())
+        exec(QStringLiteral("set statement_timeout = 0"));
+}
+
 Database::NoStatementLimit::NoStatementLimit() : before_(statement_limit)
 {
     statement_limit = std::chrono::hours(24);

@@ -107,6 +107,11 @@ public:
         std::chrono::milliseconds before_;
     };
 
+    // Lifts the server's own statement limit for the rest of this
+    // connection's session (PostgreSQL's 4 s; the other engines have none):
+    // for a command that reads whole tables, never for the office's day.
+    void lift_server_statement_limit() const;
+
     // The last statement on any connection of the program found the
     // database unreachable (and none has reached it since): the console
     // leaves its display refreshes until it is back, instead of waiting
