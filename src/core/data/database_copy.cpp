@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QtEndian>
 
+#include <cmath>
+
 namespace database_copy {
 namespace {
 bool is_number(const schema::Column &c)
@@ -26,13 +28,22 @@ QString column_list(const schema::Table &t)
 }
 
 // A value as every engine gives it back: Firebird hands a text blob over
-// as bytes, SQLite an integer column's value as a whole number.
-QVariant normalised(const schema::Column &c, const QVariant &v)
+// as bytes, SQLite an integer column's value as a whole number.  A number
+// column that holds something else (SQLite keeps what other software wrote)
+// is refused: copied as 0 it would pass the check on both sides.
+QVariant normalised(const schema::Table &t, const schema::Column &c, const QVariant &v)
 {
     if (is_number(c)) {
         if (v.isNull())
             return QVariant(QMetaType::fromType<double>());
-        return qstrcmp(c.type, "integer") == 0 ? QVariant(v.toLongLong()) : QVariant(v.toDouble());
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        const bool whole = qstrcmp(c.type, "integer") == 0;
+        if (!ok || (whole && d != std::trunc(d)))
+            throw ActionError(QStringLiteral("표 %1의 열 %2에 있는 값 \"%3\"은(는) %4가 아니어서 옮길 수 없습니다.")
+                                  .arg(QString::fromLatin1(t.name), QString::fromLatin1(c.name), v.toString(),
+                                       whole ? QStringLiteral("정수") : QStringLiteral("숫자")));
+        return whole ? QVariant(qlonglong(d)) : QVariant(d);
     }
     if (v.isNull())
         return QVariant(QMetaType::fromType<QString>());
@@ -76,7 +87,7 @@ Fingerprint fingerprint(const Database &db, const schema::Table &t)
     while (q.next()) {
         parts.clear();
         for (int i = 0; i < t.columns.size(); ++i)
-            parts << text_form(t.columns[i], normalised(t.columns[i], q.value(i)));
+            parts << text_form(t.columns[i], normalised(t, t.columns[i], q.value(i)));
         const QByteArray hash =
             QCryptographicHash::hash(parts.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256);
         f.sum += qFromBigEndian<quint64>(hash.constData());
@@ -118,7 +129,7 @@ void copy_table(const Database &from, const Database &to, const schema::Table &t
     qint64 done = 0;
     while (rows.next()) {
         for (int i = 0; i < t.columns.size(); ++i)
-            insert.bindValue(i, normalised(t.columns[i], rows.value(i)));
+            insert.bindValue(i, normalised(t, t.columns[i], rows.value(i)));
         if (!insert.exec()) {
             QStringList key;
             for (int i = 0; i < t.columns.size() && key.size() < 3; ++i)

@@ -286,6 +286,16 @@ void check_charset(const QSqlDatabase &db, const Params &params)
 }
 
 namespace {
+// Whether `word` stands at `i` of the statement as a word of its own.
+bool word_at(const QString &sql, qsizetype i, QLatin1StringView word)
+{
+    const auto part_of_word = [&sql](qsizetype at) {
+        return at >= 0 && at < sql.size() && (sql.at(at).isLetterOrNumber() || sql.at(at) == QLatin1Char('_'));
+    };
+    return sql.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 && !part_of_word(i - 1)
+           && !part_of_word(i + word.size());
+}
+
 // Whether the statement has a "from" outside its brackets and quotes.
 bool has_outer_from(const QString &sql)
 {
@@ -301,9 +311,7 @@ bool has_outer_from(const QString &sql)
             ++depth;
         else if (ch == QLatin1Char(')'))
             --depth;
-        else if (depth == 0 && (i == 0 || !sql.at(i - 1).isLetterOrNumber())
-                 && sql.mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
-                 && (i + 4 == sql.size() || !(sql.at(i + 4).isLetterOrNumber() || sql.at(i + 4) == QLatin1Char('_'))))
+        else if (depth == 0 && word_at(sql, i, QLatin1StringView("from")))
             return true;
     }
     return false;
@@ -336,8 +344,7 @@ QStringList single_row_inserts(const QString &sql)
             quoted = !quoted;
         if (quoted)
             continue;
-        if (depth == 0 && values < 0 && sql.mid(i, 6).compare(QLatin1String("values"), Qt::CaseInsensitive) == 0
-            && !sql.at(i - 1).isLetterOrNumber() && sql.at(i - 1) != QLatin1Char('_')) {
+        if (depth == 0 && values < 0 && word_at(sql, i, QLatin1StringView("values"))) {
             values = i + 6;
         } else if (ch == QLatin1Char('(')) {
             if (depth++ == 0 && values >= 0)

@@ -99,6 +99,24 @@ private Q_SLOTS:
         QVERIFY(after.sum != before.sum);
     }
 
+    // SQLite keeps text that other software wrote into a number column:
+    // copied as 0 it would pass the check on both sides.
+    void a_number_column_holding_text_is_refused()
+    {
+        TestPlant source(TestPlant::OnDisk);
+        demo::fill(source.db(), QDate(2026, 12, 10));
+        source.exec(QStringLiteral("update r_suju set order_m3 = '12a' where seq = '01'"));
+        const auto target = empty(sqlite(dir_.filePath(QStringLiteral("text.sqlite"))));
+        try {
+            database_copy::copy(source.db(), target->db(), [](const QString &) {});
+            QFAIL("copied a text as a number");
+        } catch (const ActionError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("r_suju")) && e.message().contains(QStringLiteral("order_m3"))
+                         && e.message().contains(QStringLiteral("12a")),
+                     qPrintable(e.message()));
+        }
+    }
+
     void the_command_line_copies_and_refuses()
     {
         const QString program = qEnvironmentVariable("VELDARO_TOOLS_DIR") + QStringLiteral("/veldaro");
