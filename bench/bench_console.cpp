@@ -58,6 +58,18 @@ int main(int argc, char **argv)
         print_figures(out, "day change", measure(runs, [&](int i) { console.ilja_combo->setDate(i % 2 ? d : d.addDays(-1)); }));
         console.ilja_combo->setDate(d);
         print_figures(out, "recalculation (99 orders)", measure(runs, [&](int) { console.orders->refresh_btnClick(); }));
+        // A reload of the board as the console asks it (after a recording,
+        // a closing, the timer): the worker's statements and the grid
+        // filled on the console's thread; then both on one thread.
+        print_figures(out, "board reload (asked to shown)", measure(runs, [&](int) {
+                          bool shown = false;
+                          console.orders->request_orders(day, QStringLiteral("YES"), [&] { shown = true; });
+                          while (!shown)
+                              QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                      }));
+        print_figures(out, "board reload (read and shown at once)", measure(runs, [&](int) {
+                          console.orders->load_orders(day, QStringLiteral("YES"));
+                      }));
         if (!prompter.shown.isEmpty())
             out << "errors: " << prompter.shown.join(QStringLiteral("; ")) << "\n";
 

@@ -36,8 +36,10 @@ cmake -S "$root" -B "$core_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DC
   -DVELDARO_GUI=OFF >/dev/null
 ninja -C "$core_build"
 ctest --test-dir "$core_build" --output-on-failure -j "$(nproc)" "$@"
-# First as on a machine without a printer: a scheduler that is not there.
-CUPS_SERVER="$cupsdir/none.sock" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# Then the rest of the full build (the core's tests on SQLite have just run,
+# built from the same sources), first as on a machine without a printer: a
+# scheduler that is not there.
+CUPS_SERVER="$cupsdir/none.sock" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE '^core_sqlite$' "$@"
 
 # Then the printing tests again with a PDF queue as the default printer:
 # they must pass and must not have sent it a single job.

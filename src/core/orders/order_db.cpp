@@ -41,13 +41,13 @@ QStringList distinct_values(const Database &db, const QString &column)
 {
     const QString c = key_column(column);
     // One index seek per value instead of a scan of every order ever taken.
-    QSqlQuery q = db.query(QStringLiteral("with recursive v (x) as (select min(%1) from r_suju"
-                                          " union all select (select min(%1) from r_suju where %1 > v.x)"
-                                          " from v where v.x is not null)"
-                                          " select x from v where x is not null").arg(c));
+    // The bound goes in as a value: Firebird walks the index from its start
+    // for a bound it takes from another row (a recursive query's).
+    const QString first = QStringLiteral("select min(%1) from r_suju").arg(c);
+    const QString next = QStringLiteral("select min(%1) from r_suju where %1 > :x").arg(c);
     QStringList values;
-    while (q.next())
-        values << q.value(0).toString();
+    for (QVariant v = db.scalar(first); !v.isNull(); v = db.scalar(next, {{":x", v}}))
+        values << v.toString();
     // Orders without the text show as an empty item, as an empty text does.
     if (!values.contains(QString())
         && !db.scalar(QStringLiteral("select min(ilja) from r_suju where %1 is null").arg(c)).isNull())

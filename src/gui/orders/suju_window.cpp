@@ -5,6 +5,7 @@
 #include "core/data/number_fields.h"
 #include "core/data/schema.h"
 #include "core/framework/clock.h"
+#include "core/framework/db_worker.h"
 #include "gui/framework/date_box.h"
 #include "core/framework/guarded.h"
 #include "core/framework/prompter.h"
@@ -440,7 +441,7 @@ void TF_SUJU::opening_step()
     clear_entry_fields();
     lock_entry_fields();
     set_browse_buttons();
-    act([this] { fill_item_lists(); });
+    fill_item_lists();
     newbtn->setFocus();
     PageControl1->setCurrentWidget(TabSheet3);
     act([this] { load_day_orders(); });
@@ -451,14 +452,29 @@ void TF_SUJU::fill_item_lists()
     const QList<std::pair<QComboBox *, QString>> lists{
         {hy20, QStringLiteral("cement")}, {hy21, QStringLiteral("gravel")},
         {hy22, QStringLiteral("japum")}, {hy23, QStringLiteral("con")}};
+    if (!lists_worker_)
+        lists_worker_ = new DbWorker(ctx_.dbm->db(), QStringLiteral("order-lists"), this);
+    auto told = std::make_shared<bool>(false);  // one box for the four
     for (const auto &[combo, column] : lists) {
         combo->clear();
         combo->clearEditText();
-    }
-    for (const auto &[combo, column] : lists) {
-        combo->addItems(order_db::distinct_values(ctx_.dbm->db(), column));
-        combo->setCurrentIndex(-1);
-        combo->clearEditText();
+        // One job a list: closing the window waits for one list at most.
+        lists_worker_->ask<QStringList>(
+            this, column, [column](const Database &db) { return order_db::distinct_values(db, column); },
+            [combo](const QStringList &values) {
+                // What was typed or loaded meanwhile stays.
+                const QString text = combo->currentText();
+                combo->clear();
+                combo->addItems(values);
+                combo->setCurrentIndex(-1);
+                combo->setEditText(text);
+            },
+            [this, told](const DbError &e) {
+                if (std::exchange(*told, true))
+                    return;
+                ctx_.prompter->error(this, QStringLiteral("시멘트·골재·제품·콘크리트 종류 목록을 읽지 못했습니다.\n%1")
+                                               .arg(e.message()));
+            });
     }
 }
 

@@ -7,6 +7,7 @@
 
 struct AppContext;
 class DateBox;
+class DbWorker;
 class DecimalBox;
 class FieldKeys;
 class QComboBox;
@@ -126,6 +127,9 @@ private:
 
     AppContext &ctx_;
     ContractTabs *contracts_ = nullptr;  // the tabs 관수 and 민수
+    // Reads the four value lists off the window's thread: on a server
+    // each is a walk over every order's index entries.
+    DbWorker *lists_worker_ = nullptr;
     FieldKeys *keys_;
     int entry_mode_ = 0;
     QString cust_julsa_;

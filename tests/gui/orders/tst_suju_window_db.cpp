@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(w.newbtn->isEnabled() && w.edtbtn->isEnabled() && w.delbtn->isEnabled());
         QVERIFY(!w.savbtn->isEnabled() && !w.canbtn->isEnabled());
         QVERIFY(!w.HY03->isEnabled() && !w.HY31->isEnabled() && w.hy36->isEnabled());
-        QCOMPARE(w.hy20->count(), 1);
+        QTRY_COMPARE(w.hy20->count(), 1);
         QCOMPARE(w.hy20->itemText(0), QStringLiteral("보통시멘트"));
         QCOMPARE(w.hy37->currentText(), QStringLiteral("NO"));
         QCOMPARE(w.HY24->text(), QStringLiteral("00:00"));
@@ -136,6 +136,21 @@ private Q_SLOTS:
         QTest::newRow("empty day") << QStringList{} << "01";
         QTest::newRow("after 09") << QStringList{"01", "09"} << "10";
         QTest::newRow("after 99") << QStringList{"98", "99"} << "00";
+    }
+
+    // The lists are read off the window's thread: a text put into a list's
+    // field before they come stays in it.
+    void value_lists_come_without_taking_what_was_typed()
+    {
+        WindowPlant plant;
+        fill(plant);
+        add_order(plant, "01", "A001", "001", 6, 0);
+        TF_SUJU w(plant.ctx);
+        w.show();
+        w.hy20->setEditText(QStringLiteral("조강"));
+        QTRY_COMPARE(w.hy20->count(), 1);
+        QCOMPARE(w.hy20->itemText(0), QStringLiteral("보통시멘트"));
+        QCOMPARE(w.hy20->currentText(), QStringLiteral("조강"));
     }
 
     void the_next_number_is_proposed()
