@@ -24,10 +24,12 @@
 #include "core/framework/prompter.h"
 #include "core/masterdata/lookup_state.h"
 #include "core/orders/order_db.h"
+#include "gui/framework/date_box.h"
 #include "gui/framework/decimal_box.h"
 #include "gui/orders/suju_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,11 +180,29 @@ int main(int argc, char **argv)
                           w.show();
                       }));
 
+        // The four value lists come from the window's worker: from the click
+        // to the last of them in its field.
+        const auto lists_filled = [](TF_SUJU &w) {
+            for (QComboBox *c : {w.hy20, w.hy21, w.hy22, w.hy23})
+                if (c->count() == 0)
+                    return false;
+            return true;
+        };
+        print_figures(out, "opening the window to its four lists filled", measure(args.runs, [&](int) {
+                          TF_SUJU w(ctx);
+                          w.show();
+                          while (!lists_filled(w))
+                              QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                      }));
+
         print_figures(out, "making the window (not shown)", measure(args.runs, [&](int) { TF_SUJU w(ctx); }));
         TF_SUJU w(ctx);
         w.show();
-        print_figures(out, "opening step (four lists, the day's orders)",
+        print_figures(out, "opening step (the day's orders, the lists asked)",
                       measure(args.runs, [&](int) { w.opening_step(); }));
+        // The lists alone, with the window's worker done.
+        while (!lists_filled(w))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         for (const char *column : {"cement", "gravel", "japum", "con"})
             print_figures(out, qPrintable(QStringLiteral("  value list %1").arg(QString::fromLatin1(column))),
                           measure(args.runs, [&](int) { order_db::distinct_values(db, QString::fromLatin1(column)); }));
@@ -203,7 +223,13 @@ int main(int argc, char **argv)
             out << "messages: " << prompter.shown.join(QStringLiteral("; ")) << "\n";
 
         out << "\nplans of opening the window:";
-        print_plans(out, db, [&] { w.opening_step(); });
+        // The statements of the step, run here: the worker's would reach
+        // the tracer from its own thread.
+        print_plans(out, db, [&] {
+            order_db::day_orders(db, w.HY01->text_date());
+            for (const char *column : {"cement", "gravel", "japum", "con"})
+                order_db::distinct_values(db, QString::fromLatin1(column));
+        });
         w.newbtn->click();
         w.HY03->setText(grcd);
         w.HY05->setText(site);

@@ -1,5 +1,6 @@
 #include "core/framework/db_worker.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QThread>
@@ -48,6 +49,17 @@ DbWorker::~DbWorker()
     });
     thread_->quit();
     thread_->wait();
+}
+
+void DbWorker::retire()
+{
+    setParent(QCoreApplication::instance());
+    {
+        const QMutexLocker lock(&mutex_);
+        for (quint64 &ticket : latest_)
+            ticket = ~quint64(0);
+    }
+    post([this] { deleteLater(); });
 }
 
 void DbWorker::post(std::function<void()> fn)

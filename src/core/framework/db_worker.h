@@ -30,6 +30,11 @@ public:
     // statement's time limit.
     ~DbWorker() override;
 
+    // Leaves the worker to finish the job running and then go by itself,
+    // its other jobs dropped: an owner that closes does not wait for a long
+    // statement (the program's end still does).  Called instead of deleting.
+    void retire();
+
     bool threaded() const { return thread_ != nullptr; }
     // The worker's connection: only for code that runs on the worker.
     const Database &db() const { return db_; }

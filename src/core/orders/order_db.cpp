@@ -41,9 +41,9 @@ QStringList distinct_values(const Database &db, const QString &column)
 {
     const QString c = key_column(column);
     // One index seek per value instead of a scan of every order ever taken.
-    // The bound goes in as a value: Firebird walks the index from its start
-    // for a bound it takes from another row (a recursive query's).
-    const QString first = QStringLiteral("select min(%1) from r_suju").arg(c);
+    // The first has a bound too: Firebird files NULLs first in its indexes
+    // and reads the order of each one on the way to a plain minimum.
+    const QString first = QStringLiteral("select min(%1) from r_suju where %1 >= ''").arg(c);
     const QString next = QStringLiteral("select min(%1) from r_suju where %1 > :x").arg(c);
     QStringList values;
     for (QVariant v = db.scalar(first); !v.isNull(); v = db.scalar(next, {{":x", v}}))

@@ -421,6 +421,13 @@ void TF_SUJU::showEvent(QShowEvent *event)
         opening_step();
 }
 
+TF_SUJU::~TF_SUJU()
+{
+    // Closing does not wait for a list still being read.
+    if (lists_worker_)
+        lists_worker_->retire();
+}
+
 void TF_SUJU::act(const std::function<void()> &action)
 {
     guarded(*ctx_.prompter, this, action);

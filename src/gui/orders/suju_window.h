@@ -27,6 +27,7 @@ class TF_SUJU : public QDialog {
     Q_OBJECT
 public:
     explicit TF_SUJU(AppContext &ctx, QWidget *parent = nullptr);
+    ~TF_SUJU() override;
 
     // Date bar.
     DateBox *HY01;
