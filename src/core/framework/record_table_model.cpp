@@ -226,9 +226,28 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return display_text(rows_[index.row()].value(c.field), c.format);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.alignment);
+    case Qt::BackgroundRole:
+        if (background_) {
+            const QColor colour = background_(index.row(), c.field);
+            if (colour.isValid())
+                return colour;
+        }
+        return {};
     default:
         return {};
     }
+}
+
+void RecordTableModel::set_cell_background(CellBackground background)
+{
+    background_ = std::move(background);
+    backgrounds_changed();
+}
+
+void RecordTableModel::backgrounds_changed()
+{
+    if (!rows_.isEmpty() && !columns_.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1), {Qt::BackgroundRole});
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const

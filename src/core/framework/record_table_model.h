@@ -67,6 +67,13 @@ public:
     void clear_footer();
     QString footer(int column) const { return footer_.value(column); }
 
+    // A cell's own background, a mark the window puts on it (an invalid
+    // colour: none); asked as the grid paints, so it must be cheap.
+    using CellBackground = std::function<QColor(int row, const QString &field)>;
+    void set_cell_background(CellBackground background);
+    // The marks changed: the grid paints its cells again.
+    void backgrounds_changed();
+
     // The row the grid's cursor is on; shown with a marker in the row header.
     void set_current_row(int row);
     int current_row() const { return current_; }
@@ -87,6 +94,7 @@ private:
     QList<Column> columns_;
     QList<QSqlRecord> rows_;
     QStringList footer_;
+    CellBackground background_;
     int current_ = -1;
     QList<QSqlRecord> read_page(QString *failure);
 

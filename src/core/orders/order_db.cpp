@@ -55,6 +55,20 @@ QStringList distinct_values(const Database &db, const QString &column)
     return values;
 }
 
+QList<QSqlRecord> earlier_orders(const Database &db, const QString &grcd, int most)
+{
+    // Read row by row and left after `most`: the engines share no way of
+    // saying "the first N".
+    QSqlQuery q = db.query(QStringLiteral("select ilja, seq, code, v_station, remi_code, v_rule, order_m3, danga, memo,"
+                                          " time_, ground, dist, v_okno, cement, gravel, japum, con, v_hon"
+                                          " from r_suju where grcd = :g order by ilja desc, seq desc"),
+                           {{":g", grcd}});
+    QList<QSqlRecord> rows;
+    while (rows.size() < most && q.next())
+        rows << q.record();
+    return rows;
+}
+
 QList<QSqlRecord> day_orders(const Database &db, const QString &date)
 {
     return fetch_records(db, QStringLiteral("select seq, v_inout, v_station, remi_code, v_rule, kind, order_m3,"

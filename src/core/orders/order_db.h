@@ -23,6 +23,11 @@ struct OrderEntry {
 // among the orders, as the database returns them.
 QStringList distinct_values(const Database &db, const QString &column);
 
+// The customer's earlier orders, newest first, at most `most`: what a
+// repeat order takes from one (site, specification, quantity, price, memo,
+// the time and the rest of its entry values).
+QList<QSqlRecord> earlier_orders(const Database &db, const QString &grcd, int most = 200);
+
 // Every order of the day, open and closed, by number.
 QList<QSqlRecord> day_orders(const Database &db, const QString &date);
 

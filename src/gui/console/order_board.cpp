@@ -4,7 +4,9 @@
 #include "core/data/data_module.h"
 #include "core/data/schema.h"
 #include "gui/framework/board_grid.h"
+#include "core/framework/clock.h"
 #include "core/framework/record_table_model.h"
+#include "core/orders/pace.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 using Col = RecordTableModel::Column;
@@ -93,6 +96,15 @@ OrderBoard::OrderBoard(AppContext &ctx, ConsoleReads &reads, std::function<QStri
     suju_grid->set_background(Qt::white);
     suju_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    suju_query->set_cell_background([this](int row, const QString &field) {
+        return field == QLatin1String("TIME_") && behind_.value(row) ? behind_colour() : QColor();
+    });
+    // An order falls behind as the day goes on, without a load to reload the board.
+    auto *pace_timer = new QTimer(this);
+    pace_timer->setInterval(60 * 1000);
+    connect(pace_timer, &QTimer::timeout, this, &OrderBoard::mark_pace);
+    pace_timer->start();
+
     cholha_query = new RecordTableModel(shipment_columns(), this);
     cholha_query->setObjectName(QStringLiteral("cholha_query"));
     cholha_grid = new BoardGrid(QStringLiteral("cholha_grid"), cholha_query);
@@ -145,10 +157,30 @@ void OrderBoard::load_orders(const QString &date, const QString &state)
 void OrderBoard::show_orders(const QList<QSqlRecord> &rows, const orders_db::DayTotals &t)
 {
     suju_query->set_rows(rows);
+    mark_pace();
     total_panels[1]->setText(general_number(t.order_m3));
     total_panels[3]->setText(general_number(t.shipped));
     total_panels[5]->setText(general_number(t.remaining));
     total_panels[7]->setText(QString::number(t.trips));
+}
+
+void OrderBoard::mark_pace()
+{
+    const QDate day = QDate::fromString(board_date_(), Qt::ISODate);
+    const QDateTime now = ctx_.clock ? ctx_.clock->now() : QDateTime::currentDateTime();
+    const QList<QSqlRecord> &rows = suju_query->rows();
+    QList<bool> behind;
+    behind.reserve(rows.size());
+    for (const QSqlRecord &r : rows)
+        behind << pace::behind({r.value(QStringLiteral("v_state")).toString(),
+                                number_or_zero(r.value(QStringLiteral("order_m3"))),
+                                number_or_zero(r.value(QStringLiteral("v_outorder"))),
+                                r.value(QStringLiteral("time_")).toString()},
+                               day, now);
+    if (behind == behind_)
+        return;
+    behind_ = behind;
+    suju_query->backgrounds_changed();
 }
 
 void OrderBoard::request_orders(const QString &date, const QString &state, std::function<void()> then)

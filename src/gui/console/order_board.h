@@ -1,6 +1,7 @@
 #pragma once
 #include "core/orders/order_queries.h"
 
+#include <QColor>
 #include <QList>
 #include <QSqlRecord>
 #include <QObject>
@@ -41,6 +42,9 @@ public:
     // The state shown: "NO" while closed orders are shown, else "YES".
     QString shown_state() const;
 
+    // The colour of the time cell of an order behind its pace.
+    static QColor behind_colour() { return QColor(255, 170, 150); }
+
     // The four texts the last find_order found.
     orders_db::OrderSummary found_order;
 
@@ -67,6 +71,8 @@ private:
     QWidget *window() const;
     void follow_cursor();
     void show_orders(const QList<QSqlRecord> &rows, const orders_db::DayTotals &totals);
+    // Which orders are behind their pace now; their time cells are marked.
+    void mark_pace();
 
     AppContext &ctx_;
     ConsoleReads &reads_;
@@ -74,4 +80,5 @@ private:
     // Loads of each grid so far: an answer asked before the last load is stale.
     int orders_loaded_ = 0;
     int shipments_loaded_ = 0;
+    QList<bool> behind_;  // a row of suju_query each
 };

@@ -25,6 +25,7 @@
 #include "core/orders/class_text.h"
 #include "gui/framework/decimal_box.h"
 #include "gui/orders/contract_tabs.h"
+#include "gui/orders/earlier_orders_dialog.h"
 #include "core/orders/order_db.h"
 #include "core/orders/order_sheet.h"
 #include "gui/orders/order_sheet_preview.h"
@@ -239,6 +240,9 @@ void TF_SUJU::build_order_block(QVBoxLayout *column)
     HY33 = number_box("HY33", QStringLiteral("#,##0"), 0, 15, 120);
     HY34 = number_box("HY34", QStringLiteral("#,##0"), 0, 15, 120);
     HY35 = number_box("HY35", QStringLiteral("#,##0"), 0, 15, 120);
+    prev_price = new QLabel;
+    prev_price->setObjectName(QStringLiteral("prev_price"));
+    prev_price->setStyleSheet(QStringLiteral("color: #b03000;"));
     for (DecimalBox *amount : {HY33, HY34, HY35})
         amount->setEnabled(false);
 
@@ -266,7 +270,7 @@ void TF_SUJU::build_order_block(QVBoxLayout *column)
         {"규   격", {HY30}, 1, 4},
         {"종   류", {hy38}, 2, 4},
         {"수 주 량", {HY31}, 3, 4},
-        {"단   가", {HY32}, 4, 4},
+        {"단   가", {HY32, prev_price}, 4, 4},
     };
     for (const auto &p : places) {
         g->addWidget(caption(QString::fromUtf8(p.label)), p.row, p.column);
@@ -319,6 +323,8 @@ QFrame *TF_SUJU::build_button_bar()
     prnbtn = button("prnbtn", "&[7].출력");
     BitBtn1 = button("BitBtn1", "[&A]거래처");
     BitBtn2 = button("BitBtn2", "[&B]현장");
+    prvbtn = button("prvbtn", "[&C]이전 수주");
+    prvbtn->setEnabled(false);
     delete bar;
     column->addStretch();
 
@@ -332,6 +338,7 @@ QFrame *TF_SUJU::build_button_bar()
     connect(prnbtn, &QPushButton::clicked, this, &TF_SUJU::prnbtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TF_SUJU::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TF_SUJU::BitBtn2Click);
+    connect(prvbtn, &QPushButton::clicked, this, [this] { act([this] { prvbtnClick(); }); });
     return Panel12;
 }
 
@@ -520,6 +527,7 @@ void TF_SUJU::clear_entry_fields()
         n->set_plain(QStringLiteral("0"));
     HY24->set_time_text(QStringLiteral("00:00"));
     hy37->setEditText(QStringLiteral("NO"));
+    prev_price->clear();
     confirmed_customer_.clear();
     confirmed_site_.clear();
     confirmed_spec_.clear();
@@ -557,6 +565,7 @@ void TF_SUJU::set_browse_buttons()
     clsbtn->setEnabled(true);
     savbtn->setEnabled(false);
     canbtn->setEnabled(false);
+    prvbtn->setEnabled(false);
 }
 
 void TF_SUJU::back_to_browse()
@@ -579,6 +588,7 @@ void TF_SUJU::newbtnClick()
     savbtn->setEnabled(true);
     canbtn->setEnabled(true);
     clsbtn->setEnabled(true);
+    prvbtn->setEnabled(true);
     entry_mode_ = 1;
     HY01->setFocus(Qt::TabFocusReason);
     const PlantSettings &s = ctx_.dbm->settings;
@@ -586,6 +596,53 @@ void TF_SUJU::newbtnClick()
     hy21->setEditText(s.gravel_text);
     hy22->setEditText(s.admixture_text);
     hy23->setEditText(s.concrete_text);
+}
+
+void TF_SUJU::prvbtnClick()
+{
+    if (entry_mode_ != 1)
+        return;
+    if (confirmed_customer_.isEmpty() || HY03->text() != confirmed_customer_) {
+        say(QStringLiteral("거래처를 먼저 입력하십시오."));
+        HY03->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    const QList<QSqlRecord> orders = order_db::earlier_orders(ctx_.dbm->db(), confirmed_customer_);
+    if (orders.isEmpty()) {
+        say(QStringLiteral("이 거래처의 이전 수주가 없습니다."));
+        return;
+    }
+    TF_EARLIER_ORDERS list(QStringLiteral("%1 %2").arg(HY03->text(), hy04->text()), orders, this);
+    if (list.exec() == QDialog::Accepted)
+        take_earlier_order(list.picked());
+}
+
+// The earlier order's site and specification go through their lookups as
+// if typed (the site's details, the price proposed anew); its other values
+// are copied; the quantity and the time are left to be typed.
+void TF_SUJU::take_earlier_order(const QSqlRecord &row)
+{
+    HY05->setText(field(row, "code"));
+    pick_site();
+    if (confirmed_site_.isEmpty() || confirmed_site_ != HY05->text())
+        return;  // the site is gone: the lookup said so
+    HY25->set_plain(QString::number(qint64(number_or_zero(row.value(QStringLiteral("dist"))))));
+    hy37->setEditText(field(row, "v_okno"));
+    HY27->setText(field(row, "memo"));
+    HY28->setText(field(row, "ground"));
+    hy20->setEditText(field(row, "cement"));
+    hy21->setEditText(field(row, "gravel"));
+    hy22->setEditText(field(row, "japum"));
+    hy23->setEditText(field(row, "con"));
+    e_hon->setText(field(row, "v_hon"));
+    HY29->setText(field(row, "remi_code"));
+    HY29Enter();
+    if (confirmed_spec_.isEmpty())
+        return;
+    const double earlier = number_or_zero(row.value(QStringLiteral("danga")));
+    if (earlier != HY32->value())
+        prev_price->setText(QStringLiteral("이전 단가 %1").arg(format_number(earlier, QStringLiteral("#,##0.###"))));
+    HY24->setFocus(Qt::TabFocusReason);
 }
 
 void TF_SUJU::edtbtnClick()

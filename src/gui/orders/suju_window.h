@@ -12,6 +12,7 @@ class DecimalBox;
 class FieldKeys;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -45,11 +46,16 @@ public:
     QComboBox *hy37;
     QLineEdit *HY27, *HY28, *HY29, *HY30, *hy38;
     DecimalBox *HY31, *HY32;
+    // Beside the price after a repeat order: the earlier order's price,
+    // where the one proposed now differs.
+    QLabel *prev_price;
     // Contract, shipped and unshipped amounts of the contract tab.
     DecimalBox *HY33, *HY34, *HY35;
     // Button bar.
     QFrame *Panel12;
     QPushButton *newbtn, *edtbtn, *BitBtn3, *delbtn, *savbtn, *canbtn, *clsbtn, *prnbtn, *BitBtn1, *BitBtn2;
+    // "이전 수주": a new order made from one of the customer's earlier ones.
+    QPushButton *prvbtn;
     // Tabs: 관수, 민수 (contracts of the customer and site), 금일 수주 현황.
     QTabWidget *PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3;
@@ -88,6 +94,8 @@ private:
 
     // Buttons.
     void newbtnClick();
+    void prvbtnClick();
+    void take_earlier_order(const class QSqlRecord &row);
     void edtbtnClick();
     void BitBtn3Click();
     void delbtnClick();

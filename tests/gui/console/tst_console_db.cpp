@@ -200,6 +200,42 @@ private Q_SLOTS:
         QCOMPARE(p.db().scalar(QStringLiteral("select v_ccount from r_suju where ilja = '2026-03-01'")).toInt(), 9);
     }
 
+    // Orders behind their pace (shipped share below the share of the time
+    // from their requested time to 18:00) have their time cell marked, and
+    // only that cell; the marks follow the clock at the next reload.
+    void orders_behind_their_pace_are_marked_on_the_time_cell()
+    {
+        auto f = open_console();
+        const WindowPlant &p = f->plant;
+        // 01 shipped in full, 02 has 6 of 20 m3, 03 none of 30; all asked for 08:00.
+        p.exec(QStringLiteral("update r_suju set time_ = '08:00' where ilja = '2026-03-02'"));
+        f->plant.clock.set(QDateTime(QDate(2026, 3, 2), QTime(7, 30)));
+        QTest::mouseClick(f->console->orders->refresh_btn, Qt::LeftButton);
+        f->settle();
+        const auto marked = [&] {
+            QStringList seqs;
+            RecordTableModel *m = f->suju();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (const QVariant mark = m->index(r, c).data(Qt::BackgroundRole); mark.isValid())
+                        seqs << QStringLiteral("%1 %2 %3").arg(m->text(r, QStringLiteral("seq")), m->columns()[c].field,
+                                                               mark.value<QColor>().name());
+            return seqs;
+        };
+        const QString time_cell = QStringLiteral(" TIME_ ") + OrderBoard::behind_colour().name();
+        QCOMPARE(marked(), QStringList());  // before their time
+        // 09:00: a tenth of the day since 08:00 is gone; 02 has shipped 30 %.
+        f->plant.clock.set(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        QTest::mouseClick(f->console->orders->refresh_btn, Qt::LeftButton);
+        f->settle();
+        QCOMPARE(marked(), QStringList{"03" + time_cell});
+        // 13:30: 55 % of it gone.
+        f->plant.clock.set(QDateTime(QDate(2026, 3, 2), QTime(13, 30)));
+        QTest::mouseClick(f->console->orders->refresh_btn, Qt::LeftButton);
+        f->settle();
+        QCOMPARE(marked(), (QStringList{"02" + time_cell, "03" + time_cell}));
+    }
+
     void full_recount_data()
     {
         QTest::addColumn<QString>("date");
