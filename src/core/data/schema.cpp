@@ -50,8 +50,9 @@ const QList<Table> &tables()
           {"o_carnum", "o_date"},
           {"o_fdate", "o_otime"},
           {"o_date", "o_otime"}},
-         // The status lists' period totals per vehicle, read from the index alone.
-         {{"o_fdate", "o_carnum", "o_outorder"}}},
+         // The status lists' period totals per vehicle, read from the index
+         // alone; a vehicle's loads of a period in order, for its log.
+         {{"o_fdate", "o_carnum", "o_outorder"}, {"o_carnum", "o_fdate"}}},
         {"car_code",
          {{"saup", "varchar(2)"}, {"code", "varchar(9)"}, {"scode", "varchar(4)"},
           {"name", "varchar(10)"}, {"m3", number}, {"wight", number}, {"carco", "varchar(2)"},

@@ -14,7 +14,7 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-QList<Site> by_site(QList<Load> loads)
+QList<Site> by_site(QList<Load> loads, const QDateTime &from, const QDateTime &to)
 {
     std::stable_sort(loads.begin(), loads.end(), [](const Load &a, const Load &b) {
         return a.truck != b.truck ? a.truck < b.truck : a.at < b.at;
@@ -24,6 +24,8 @@ QList<Site> by_site(QList<Load> loads)
         const Load &before = loads[i - 1];
         const Load &after = loads[i];
         if (before.truck != after.truck || !before.at.isValid() || !after.at.isValid())
+            continue;
+        if ((from.isValid() && before.at < from) || (to.isValid() && before.at >= to))
             continue;
         const double gap = before.at.secsTo(after.at) / 60.0;
         if (gap > 0 && gap <= longest_trip_minutes)

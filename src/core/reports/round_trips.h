@@ -23,8 +23,8 @@ struct Site {
 };
 
 // Per site, in the order of the sites' names; a truck with one load makes
-// no trip.
-QList<Site> by_site(QList<Load> loads);
+// no trip.  With `from` and `to`, only the trips that began in [from, to).
+QList<Site> by_site(QList<Load> loads, const QDateTime &from = {}, const QDateTime &to = {});
 
 // The middle value (the mean of the two middle ones for an even count);
 // 0 for none.

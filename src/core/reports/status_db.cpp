@@ -5,6 +5,8 @@
 #include "core/masterdata/master_db.h"
 #include "core/framework/number_text.h"
 
+#include <memory>
+
 
 namespace status_db {
 namespace {
@@ -102,17 +104,39 @@ QSqlQuery vehicle_totals(const Database &db, const Search &s)
                          p);
 }
 
-QSqlQuery vehicle_loads(const Database &db, const Search &s)
+RecordTableModel::RowSource vehicle_loads(const Database &db, const Search &s)
 {
     Params p = period(s);
-    const QString f = filter_on(QStringLiteral("ch.o_carnum"), s, p);
-    return db.query_kept(QStringLiteral("select ch.o_fdate, ch.o_date, ch.o_otime, su.v_inout, su.v_station,"
-                                        " su.remi_code, su.v_rule, ch.o_carnum, ch.o_outorder, ch.o_return")
-                             + join
-                             + QStringLiteral(" where ch.o_fdate >= :d1 and ch.o_fdate <= :d2%1"
-                                              " order by ch.o_carnum nulls first, ch.o_fdate, ch.o_otime, ch.o_count")
+    const QString f = filter_on(QStringLiteral("o_carnum"), s, p);
+    QSqlQuery found = db.query(QStringLiteral("select distinct o_carnum from cholha where o_fdate >= :d1 and o_fdate <= :d2%1"
+                                              " order by o_carnum nulls first")
                                    .arg(f),
-                         p);
+                               p);
+    QList<QVariant> vehicles;
+    while (found.next())
+        vehicles << found.value(0);
+    const QString columns = QStringLiteral("select ch.o_fdate, ch.o_date, ch.o_otime, su.v_inout, su.v_station,"
+                                           " su.remi_code, su.v_rule, ch.o_carnum, ch.o_outorder, ch.o_return")
+                            + join;
+    const QString order = QStringLiteral(" and ch.o_fdate >= :d1 and ch.o_fdate <= :d2 order by ch.o_fdate, ch.o_otime, ch.o_count");
+    auto rows = std::make_shared<QSqlQuery>();
+    auto next = std::make_shared<qsizetype>(0);
+    return [db, s, vehicles, columns, order, rows, next](QSqlRecord &row) {
+        while (!rows->isActive() || !rows->next()) {
+            if (*next >= vehicles.size())
+                return false;
+            const QVariant vehicle = vehicles[(*next)++];
+            Params p = period(s);
+            if (vehicle.isNull()) {
+                *rows = db.query_kept(columns + QStringLiteral(" where ch.o_carnum is null") + order, p);
+            } else {
+                p << qMakePair(QStringLiteral(":c"), vehicle);
+                *rows = db.query_kept(columns + QStringLiteral(" where ch.o_carnum = :c") + order, p);
+            }
+        }
+        row = rows->record();
+        return true;
+    };
 }
 
 LoadTotals vehicle_load_totals(const Database &db, const Search &s)

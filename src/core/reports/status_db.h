@@ -39,8 +39,11 @@ QSqlQuery order_loads(const Database &db, const QString &date, const QString &se
 // Loads per vehicle and day (car_totlist_query), by vehicle code and day.
 QSqlQuery vehicle_totals(const Database &db, const Search &s);
 // The loads with their orders (car_list_query), by vehicle, day and time;
-// loads without a vehicle code first, under a blank vehicle.
-QSqlQuery vehicle_loads(const Database &db, const Search &s);
+// loads without a vehicle code first, under a blank vehicle.  Read vehicle
+// by vehicle as the rows are asked for, so a year of every vehicle shows
+// its first rows at once (the vehicles of the period first, then each
+// one's loads from the (o_carnum, o_fdate) index, in order).
+RecordTableModel::RowSource vehicle_loads(const Database &db, const Search &s);
 struct LoadTotals {
     double quantity = 0;
     double count = 0;

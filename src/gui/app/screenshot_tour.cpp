@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,6 +40,14 @@ std::function<void(QWidget *)> click(const char *name)
             b->click();
     };
 }
+
+std::function<void(QWidget *)> tab(int index)
+{
+    return [index](QWidget *w) {
+        if (auto *tabs = named<QTabWidget>(w, "chart_tabs"))
+            tabs->setCurrentIndex(index);
+    };
+}
 }
 
 ScreenshotTour::ScreenshotTour(QMainWindow &console, const QString &folder)
@@ -57,6 +66,11 @@ ScreenshotTour::ScreenshotTour(QMainWindow &console, const QString &folder)
         {QStringLiteral("auto_ticket.png"), trigger(c, "auto_btn")},
         {QStringLiteral("status.png"), trigger(c, "B1"), click("sel_btn")},
         {QStringLiteral("status_preview.png"), trigger(c, "B1"), click("sel_btn"), click("pre_btn")},
+        {QStringLiteral("chart_hourly.png"), trigger(c, "chart_act")},
+        {QStringLiteral("chart_orders.png"), trigger(c, "chart_act"), tab(1)},
+        {QStringLiteral("chart_trips.png"), trigger(c, "chart_act"), tab(2)},
+        {QStringLiteral("chart_period.png"), trigger(c, "chart_act"), tab(3)},
+        {QStringLiteral("changelog.png"), trigger(c, "changelog_act")},
         {QStringLiteral("comm_settings.png"), trigger(c, "comm_menu")},
         {QStringLiteral("option_settings.png"), trigger(c, "N9")},
         // The link switched on: a port that cannot be opened is said in a box.

@@ -6,6 +6,7 @@
 #include "core/framework/guarded.h"
 #include "gui/shipments/auto_ticket_window.h"
 #include "gui/reports/changelog_window.h"
+#include "gui/reports/chart_window.h"
 #include "gui/reports/status_window.h"
 
 #include <QDialog>
@@ -25,6 +26,7 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     N3 = entry(codes, "N3", QStringLiteral("규       격"));
     N4 = entry(codes, "N4", QStringLiteral("차       량"));
     B1 = entry(nullptr, "B1", QStringLiteral("[&B]  출 하 현 황"));
+    chart_act = entry(nullptr, "chart_act", QStringLiteral("[&G] 출 하 그 래 프"));
     changelog_act = entry(nullptr, "changelog_act", QStringLiteral("[&L] 변 경 이 력"));
     QMenu *settings = bar->addMenu(QStringLiteral("[&C] 설  정"));
     comm_menu = entry(settings, "comm_menu", QStringLiteral("통 신 설 정"));
@@ -55,6 +57,7 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     rights_ui::mark(E1, Right::HandTicket);
     rights_ui::mark(N6, Right::HandTicket);
     rights_ui::mark(changelog_act, Right::ChangeLog);
+    rights_ui::mark(chart_act, Right::StatusWindow);
     rights_ui::mark(comm_menu, Right::Settings);
     rights_ui::mark(N9, Right::Settings);
     rights_ui::mark(operators_act, Right::Operators);
@@ -75,6 +78,10 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     const Factory status_window = [this](QWidget *parent) { return std::make_unique<TF_CUSTLIST>(ctx_, parent); };
     wire(B1, status_window);
     wire(changelog_act, [this](QWidget *parent) { return std::make_unique<TF_CHANGELOG>(ctx_, parent); });
+    wire(chart_act, [this](QWidget *parent) {
+        const QDate day = ctx_.console ? QDate::fromString(ctx_.console->board_date(), Qt::ISODate) : QDate();
+        return std::make_unique<TF_CHART>(ctx_, day.isValid() ? day : QDate::currentDate(), parent);
+    });
     wire(rule_btn, status_window);
 }
 

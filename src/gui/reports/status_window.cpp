@@ -1,4 +1,5 @@
 #include "gui/reports/status_window.h"
+#include "gui/reports/chart_window.h"
 #include "gui/data/rights_ui.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_files.h"
@@ -190,6 +191,7 @@ TF_CUSTLIST::TF_CUSTLIST(AppContext &ctx, QWidget *parent) : QDialog(parent), ct
     prn_btn = button("prn_btn", QStringLiteral("프린트"));
     excel_btn = button("excel_btn", QStringLiteral("엑셀"));
     rights_ui::mark(excel_btn, session::Right::Export);
+    chart_btn = button("chart_btn", QStringLiteral("그래프"));
     cls_btn = button("cls_btn", QStringLiteral("닫  기"));
 
     auto *top = new QFrame;
@@ -210,7 +212,7 @@ TF_CUSTLIST::TF_CUSTLIST(AppContext &ctx, QWidget *parent) : QDialog(parent), ct
     bar->addWidget(find_edit);
     bar->addWidget(find_btn);
     bar->addStretch();
-    for (QPushButton *b : {sel_btn, pre_btn, prn_btn, excel_btn, cls_btn})
+    for (QPushButton *b : {sel_btn, pre_btn, prn_btn, excel_btn, chart_btn, cls_btn})
         bar->addWidget(b);
 
     suju_query = new RecordTableModel(order_columns(), this);
@@ -306,6 +308,12 @@ TF_CUSTLIST::TF_CUSTLIST(AppContext &ctx, QWidget *parent) : QDialog(parent), ct
     connect(pre_btn, &QPushButton::clicked, this, &TF_CUSTLIST::pre_btnClick);
     connect(prn_btn, &QPushButton::clicked, this, &TF_CUSTLIST::prn_btnClick);
     connect(excel_btn, &QPushButton::clicked, this, &TF_CUSTLIST::excel_btnClick);
+    connect(chart_btn, &QPushButton::clicked, this, [this] {
+        TF_CHART charts(ctx_, last_date->date(), this);
+        charts.first_edit->setDate(first_date->date());
+        charts.show_btnClick();
+        charts.exec();
+    });
     connect(cls_btn, &QPushButton::clicked, this, &QDialog::reject);
     // Also a click on an empty grid, which Qt reports as no click at all.
     suju_grid->viewport()->installEventFilter(this);
@@ -545,7 +553,7 @@ void TF_CUSTLIST::search()
         vehicle_totals_ = t;
         set_load_totals(car_tot_pan1, car_tot_pan2, t);
     } else if (choice == status_db::vehicle) {
-        QSqlQuery rows = status_db::vehicle_loads(db, s);
+        RecordTableModel::RowSource rows = status_db::vehicle_loads(db, s);
         const status_db::LoadTotals t = status_db::vehicle_load_totals(db, s);
         const status_db::LoadTotals orphans = status_db::loads_without_order(db, s, false);
         car_list_query->load_in_pages(std::move(rows));

@@ -49,6 +49,8 @@ public:
     QPushButton *pre_btn;
     QPushButton *prn_btn;
     QPushButton *excel_btn;
+    // "그래프": the chart window on the period's last day and the period.
+    QPushButton *chart_btn;
     QPushButton *cls_btn;
     QTimer *Timer1;
 

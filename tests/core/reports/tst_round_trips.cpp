@@ -41,6 +41,17 @@ private Q_SLOTS:
         QCOMPARE(sites[1].median, 85.0);
     }
 
+    void only_the_trips_that_began_in_the_window_count()
+    {
+        const QList<round_trips::Load> loads{load("4444", "2026-03-02 23:30", "현장B"),
+                                             load("4444", "2026-03-03 00:40", "현장B"),
+                                             load("4444", "2026-03-03 02:00", "현장B")};
+        const QList<round_trips::Site> sites = round_trips::by_site(
+            loads, QDateTime(QDate(2026, 3, 2), QTime(0, 0)), QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
+        QCOMPARE(sites.size(), 1);
+        QCOMPARE(sites[0].minutes, QList<double>{70});
+    }
+
     void median_data()
     {
         QTest::addColumn<QList<double>>("values");

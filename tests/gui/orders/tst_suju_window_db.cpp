@@ -3,6 +3,7 @@
 #include "gui/framework/time_box.h"
 #include "gui/masterdata/list_window.h"
 #include "gui/framework/decimal_box.h"
+#include "gui/orders/earlier_orders_dialog.h"
 #include "gui/orders/suju_window.h"
 #include "window_support.h"
 #include "window_test.h"
@@ -436,6 +437,90 @@ private Q_SLOTS:
         QCOMPARE(stored.value("v_reorder").toDouble(), 6.0);
         QCOMPARE(grid_column(w.gridhord3, 0), (QStringList{"01", "02", "03"}));
         QVERIFY(!w.savbtn->isEnabled() && w.newbtn->isEnabled());
+    }
+
+    // "이전 수주": the customer's earlier orders newest first; the one picked
+    // fills the new order, its price proposed again and the earlier one
+    // shown beside it; saved under the next free number, also when another
+    // PC took the number meanwhile.
+    void a_repeat_order_takes_an_earlier_one_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the next number") << false;
+        QTest::newRow("the number taken by another PC meanwhile") << true;
+    }
+
+    void a_repeat_order_takes_an_earlier_one()
+    {
+        QFETCH(bool, taken);
+        WindowPlant plant;
+        fill(plant);
+        add_order(plant, "01", "A001", "001", 20, 0, 61000, "2026-02-20");
+        add_order(plant, "03", "A001", "001", 30, 0, 64000, "2026-02-27");
+        add_order(plant, "01", "K001", "001", 12, 0);
+        TF_SUJU w(plant.ctx);
+        begin_new(plant, w);
+        QVERIFY(w.prvbtn->isEnabled());
+        QCOMPARE(w.HY02->text(), QStringLiteral("02"));
+        press_enter(w.HY02);
+        enter(w.HY03, "A001");
+        QStringList listed;
+        on_next_modal([&](QWidget *m) {
+            auto *list = qobject_cast<TF_EARLIER_ORDERS *>(m);
+            QVERIFY(list);
+            listed = grid_column(list->order_grid, 0);
+            QTest::keyClick(list->order_grid, Qt::Key_Down);
+            QTest::keyClick(list->order_grid, Qt::Key_Return);
+        });
+        click(w.prvbtn);
+        QCOMPARE(listed, (QStringList{"2026-02-27", "2026-02-20"}));
+        QCOMPARE(plant.prompter.shown, QStringList());
+        QCOMPARE(w.HY05->text(), QStringLiteral("001"));
+        QCOMPARE(w.HY06->text(), QStringLiteral("동탄 2지구"));
+        QCOMPARE(w.HY29->text(), QStringLiteral("0101"));
+        QCOMPARE(w.HY30->text(), QStringLiteral("25-24-150"));
+        QCOMPARE(w.HY27->text(), QStringLiteral("메모"));
+        QCOMPARE(w.hy20->currentText(), QStringLiteral("보통시멘트"));
+        // The rule proposes the last price of that site and specification.
+        QCOMPARE(w.HY32->text(), QStringLiteral("64,000"));
+        QCOMPARE(w.prev_price->text(), QStringLiteral("이전 단가 61,000"));
+        QVERIFY(w.HY24->hasFocus());
+        QCOMPARE(w.HY24->time_text(), QStringLiteral("00:00"));
+        QCOMPARE(w.HY31->value(), 0.0);
+        type_into(w.HY24, "0800");
+        enter(w.HY31, "7");
+        if (taken)
+            add_order(plant, "02", "K001", "001", 5, 0);  // saved on another PC
+        click(w.savbtn);
+        const QString seq = taken ? QStringLiteral("03") : QStringLiteral("02");
+        QCOMPARE(plant.prompter.shown,
+                 taken ? QStringList{"순번 02는 다른 곳에서 먼저 사용하여 03으로 저장했습니다."} : QStringList());
+        const QSqlRecord stored = order(plant, seq);
+        QCOMPARE(stored.value("grcd").toString(), QStringLiteral("A001"));
+        QCOMPARE(stored.value("code").toString(), QStringLiteral("001"));
+        QCOMPARE(stored.value("remi_code").toString(), QStringLiteral("0101"));
+        QCOMPARE(stored.value("danga").toDouble(), 64000.0);
+        QCOMPARE(stored.value("order_m3").toDouble(), 7.0);
+        QCOMPARE(stored.value("time_").toString(), QStringLiteral("08:00"));
+        QCOMPARE(stored.value("ground").toString(), QStringLiteral("3동"));
+        QCOMPARE(stored.value("dist").toDouble(), 12.0);
+        QCOMPARE(stored.value("v_hon").toString(), QStringLiteral("0.5"));
+        QCOMPARE(stored.value("v_okno").toString(), QStringLiteral("도선아님"));
+        QVERIFY(w.prev_price->text().isEmpty());
+        QVERIFY(!w.prvbtn->isEnabled());
+    }
+
+    void a_repeat_order_needs_the_customer_first()
+    {
+        WindowPlant plant;
+        fill(plant);
+        TF_SUJU w(plant.ctx);
+        begin_new(plant, w);
+        click(w.prvbtn);
+        QCOMPARE(plant.prompter.shown, QStringList{"거래처를 먼저 입력하십시오."});
+        enter(w.HY03, "K001");
+        click(w.prvbtn);
+        QCOMPARE(plant.prompter.shown.last(), QStringLiteral("이 거래처의 이전 수주가 없습니다."));
     }
 
     void an_order_with_loads_is_not_deleted()
