@@ -9,6 +9,8 @@
 #include "window_test.h"
 #include "xlsx_check.h"
 
+#include <QLabel>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -484,7 +486,7 @@ private Q_SLOTS:
         // The rule proposes the last price of that site and specification.
         QCOMPARE(w.HY32->text(), QStringLiteral("64,000"));
         QCOMPARE(w.prev_price->text(), QStringLiteral("이전 단가 61,000"));
-        QVERIFY(w.HY24->hasFocus());
+        QCOMPARE(w.focusWidget(), static_cast<QWidget *>(w.HY24));  // the time next, once the window is active again
         QCOMPARE(w.HY24->time_text(), QStringLiteral("00:00"));
         QCOMPARE(w.HY31->value(), 0.0);
         type_into(w.HY24, "0800");
