@@ -237,8 +237,10 @@ void fill(const Database &db, const QDate &today)
         const double order_m3 = 18 + (i * 23) % 120;
         const int loads = i < 5 ? 3 - i % 3 : 0;
         double shipped = 0;
+        // The 08 o'clock loads are the first trucks back from their trips.
+        static const int trucks[5][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {1, 2, 0}, {4, 3, 5}};
         for (int t = 0; t < loads; ++t) {
-            const int truck = (i * 3 + t) % 20;
+            const int truck = trucks[i][t];
             const double qty = 6.0;
             shipped += qty;
             db.exec(QStringLiteral("insert into cholha (o_date, o_fdate, o_otime, o_scode, o_count,"

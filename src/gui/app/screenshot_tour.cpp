@@ -70,7 +70,7 @@ ScreenshotTour::ScreenshotTour(QMainWindow &console, const QString &folder)
         {QStringLiteral("chart_orders.png"), trigger(c, "chart_act"), tab(1)},
         {QStringLiteral("chart_trips.png"), trigger(c, "chart_act"), tab(2)},
         {QStringLiteral("chart_period.png"), trigger(c, "chart_act"), tab(3)},
-        {QStringLiteral("changelog.png"), trigger(c, "changelog_act")},
+        {QStringLiteral("changelog.png"), trigger(c, "changelog_act"), click("sel_btn")},
         {QStringLiteral("comm_settings.png"), trigger(c, "comm_menu")},
         {QStringLiteral("option_settings.png"), trigger(c, "N9")},
         // The link switched on: a port that cannot be opened is said in a box.

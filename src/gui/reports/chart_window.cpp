@@ -45,7 +45,7 @@ QChartView *chart_view(const char *name)
     view->setRenderHint(QPainter::Antialiasing);
     view->chart()->setFont(QFont(QStringLiteral("굴림"), 9));
     view->chart()->legend()->setAlignment(Qt::AlignBottom);
-    view->setMinimumSize(640, 300);
+    view->setMinimumSize(420, 300);
     return view;
 }
 
@@ -67,6 +67,7 @@ QValueAxis *value_axis(const QString &title, double top)
     auto *axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setRange(0, top > 0 ? top * 1.1 : 1);
+    axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
     return axis;
 }
@@ -140,7 +141,7 @@ TF_CHART::TF_CHART(AppContext &ctx, const QDate &day, QWidget *parent)
     chart_tabs->addTab(orders_view, QStringLiteral("수주 진도"));
     chart_tabs->addTab(trips_view, QStringLiteral("차량 회전"));
     auto *period = new QWidget;
-    auto *period_layout = new QVBoxLayout(period);
+    auto *period_layout = new QHBoxLayout(period);
     period_layout->setContentsMargins(0, 0, 0, 0);
     period_layout->addWidget(days_view);
     period_layout->addWidget(customers_view);
@@ -260,6 +261,9 @@ void TF_CHART::draw_hourly()
             first = std::min(first, h);
             last = std::max(last, h);
         }
+    // What is still to ship is known up to now, not for the hours to come.
+    const QDateTime now = ctx_.clock ? ctx_.clock->now() : QDateTime::currentDateTime();
+    const int known_until = day_edit->date() < now.date() ? 23 : day_edit->date() > now.date() ? -1 : now.time().hour();
     double total = 0, top = 0;
     QStringList hours;
     auto *units = new QBarSeries;
@@ -274,7 +278,8 @@ void TF_CHART::draw_hourly()
             total += v;
             top = std::max(top, v);
         }
-        left->append(h - first, p.still_to_ship.value(h, p.ordered));
+        if (h <= known_until)
+            left->append(h - first, p.still_to_ship.value(h, p.ordered));
     }
     units->append(sets[0]);
     units->append(sets[1]);
@@ -357,15 +362,17 @@ void TF_CHART::draw_trips()
         top = std::max(top, v.last());
         count += int(v.size());
     }
-    QChart *chart = fresh(trips_view, QStringLiteral("%1 현장별 차량 회전 시간 (%2회)")
-                                          .arg(day_edit->date().toString(Qt::ISODate))
-                                          .arg(count));
+    QChart *chart = fresh(trips_view, count ? QStringLiteral("%1 현장별 차량 회전 시간 (%2회)")
+                                                  .arg(day_edit->date().toString(Qt::ISODate))
+                                                  .arg(count)
+                                            : QStringLiteral("%1: 두 번 실은 차량이 없어 회전이 없습니다")
+                                                  .arg(day_edit->date().toString(Qt::ISODate)));
     chart->addSeries(series);
     chart->createDefaultAxes();
     for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
         if (auto *v = qobject_cast<QValueAxis *>(axis)) {
             v->setRange(0, top > 0 ? top * 1.1 : 60);
-            v->setTitleText(QStringLiteral("분"));
+            v->setTitleText(QStringLiteral("회전 시간(분)"));
             v->setLabelFormat(QStringLiteral("%.0f"));
         }
     }
@@ -425,7 +432,6 @@ void TF_CHART::draw_customers()
         *set << customers_[i].m3;
     }
     series->append(set);
-    series->setLabelsVisible(true);
     QChart *chart = fresh(customers_view, QStringLiteral("거래처별 출하량 (많은 순 %1곳)").arg(std::min<qsizetype>(customers_.size(), customers_shown)));
     chart->addSeries(series);
     auto *y = new QBarCategoryAxis;
