@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         w.show();
         wait_for(w);
         const QDate year_back = day.addYears(-1).addDays(1);
-        print_figures(out, "a year's period shown (조회, day and year)", measure(args.runs, [&](int) {
+        print_figures(out, "a year's period shown (day and year)", measure(args.runs, [&](int) {
                           w.first_edit->setDate(year_back);
                           w.show_btnClick();
                           wait_for(w);

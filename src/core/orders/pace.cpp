@@ -4,23 +4,39 @@
 
 namespace pace {
 namespace {
-// The requested time as a moment of `day`; invalid when not given.
-QDateTime requested_at(const Order &order, const QDate &day)
+// The requested time "hh:mm" in seconds of its day; -1 when not given.
+// Read by hand: the board asks this for every order at every reload.
+int requested_secs(const QString &text)
 {
-    const QTime t = QTime::fromString(order.requested.trimmed(), QStringLiteral("HH:mm"));
-    if (!t.isValid() || t == QTime(0, 0))
-        return {};
-    return QDateTime(day, t);
+    const QString t = text.trimmed();
+    if (t.size() != 5 || t[2] != QLatin1Char(':'))
+        return -1;
+    int digits[4];
+    const int at[4] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        const int d = t[at[i]].digitValue();
+        if (d < 0)
+            return -1;
+        digits[i] = d;
+    }
+    const int hours = digits[0] * 10 + digits[1], minutes = digits[2] * 10 + digits[3];
+    if (hours > 23 || minutes > 59 || (hours == 0 && minutes == 0))
+        return -1;
+    return (hours * 60 + minutes) * 60;
 }
 }
 
 double expected_share(const Order &order, const QDate &day, const QDateTime &now)
 {
-    const QDateTime start = requested_at(order, day);
-    if (!start.isValid() || now <= start)
+    const int start = requested_secs(order.requested);
+    if (start < 0)
         return 0;
-    const QDateTime end = std::max(QDateTime(day, QTime(day_end_hour, 0)), start.addSecs(shortest_pour_minutes * 60));
-    return std::min(1.0, double(start.secsTo(now)) / double(start.secsTo(end)));
+    // Seconds from the order's midnight, across days (a night pour).
+    const qint64 at = day.daysTo(now.date()) * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+    if (at <= start)
+        return 0;
+    const int end = std::max(day_end_hour * 3600, start + shortest_pour_minutes * 60);
+    return std::min(1.0, double(at - start) / double(end - start));
 }
 
 bool behind(const Order &order, const QDate &day, const QDateTime &now)

@@ -171,12 +171,16 @@ void OrderBoard::mark_pace()
     const QList<QSqlRecord> &rows = suju_query->rows();
     QList<bool> behind;
     behind.reserve(rows.size());
-    for (const QSqlRecord &r : rows)
-        behind << pace::behind({r.value(QStringLiteral("v_state")).toString(),
-                                number_or_zero(r.value(QStringLiteral("order_m3"))),
-                                number_or_zero(r.value(QStringLiteral("v_outorder"))),
-                                r.value(QStringLiteral("time_")).toString()},
-                               day, now);
+    if (!rows.isEmpty()) {
+        // Every row of the day has the same columns: found once.
+        const QSqlRecord &first = rows.first();
+        const int state = first.indexOf(QStringLiteral("v_state")), ordered = first.indexOf(QStringLiteral("order_m3")),
+                  shipped = first.indexOf(QStringLiteral("v_outorder")), time = first.indexOf(QStringLiteral("time_"));
+        for (const QSqlRecord &r : rows)
+            behind << pace::behind({r.value(state).toString(), number_or_zero(r.value(ordered)),
+                                    number_or_zero(r.value(shipped)), r.value(time).toString()},
+                                   day, now);
+    }
     if (behind == behind_)
         return;
     behind_ = behind;
