@@ -41,10 +41,10 @@ std::function<void(QWidget *)> click(const char *name)
     };
 }
 
-std::function<void(QWidget *)> tab(int index)
+std::function<void(QWidget *)> tab(int index, const char *tabs_name = "chart_tabs")
 {
-    return [index](QWidget *w) {
-        if (auto *tabs = named<QTabWidget>(w, "chart_tabs"))
+    return [index, tabs_name](QWidget *w) {
+        if (auto *tabs = named<QTabWidget>(w, tabs_name))
             tabs->setCurrentIndex(index);
     };
 }
@@ -70,7 +70,13 @@ ScreenshotTour::ScreenshotTour(QMainWindow &console, const QString &folder)
         {QStringLiteral("chart_orders.png"), trigger(c, "chart_act"), tab(1)},
         {QStringLiteral("chart_trips.png"), trigger(c, "chart_act"), tab(2)},
         {QStringLiteral("chart_period.png"), trigger(c, "chart_act"), tab(3)},
-        {QStringLiteral("changelog.png"), trigger(c, "changelog_act"), click("sel_btn")},
+        // The demo plant's loads were never printed: the register's "미발행".
+        {QStringLiteral("changelog.png"), trigger(c, "changelog_act"),
+         [](QWidget *w) {
+             click("sel_btn")(w);
+             tab(1, "log_tabs")(w);
+             click("unprinted_chk")(w);
+         }},
         {QStringLiteral("comm_settings.png"), trigger(c, "comm_menu")},
         {QStringLiteral("option_settings.png"), trigger(c, "N9")},
         // The link switched on: a port that cannot be opened is said in a box.

@@ -72,6 +72,20 @@ QValueAxis *value_axis(const QString &title, double top)
     return axis;
 }
 
+// Horizontal bars: `names` up the left side (the first lowest), cubic
+// metres along the bottom.
+void show_bars(QChart *chart, QHorizontalBarSeries *series, const QStringList &names, double top)
+{
+    chart->addSeries(series);
+    auto *y = new QBarCategoryAxis;
+    y->append(names);
+    chart->addAxis(y, Qt::AlignLeft);
+    QValueAxis *x = value_axis(QStringLiteral("m³"), top);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(y);
+    series->attachAxis(x);
+}
+
 QString m3(double value)
 {
     return format_number(value, QStringLiteral("#,##0.#"));
@@ -333,14 +347,7 @@ void TF_CHART::draw_orders()
                                            .arg(day_edit->date().toString(Qt::ISODate))
                                            .arg(orders_.size())
                                            .arg(behind));
-    chart->addSeries(series);
-    auto *y = new QBarCategoryAxis;
-    y->append(names);
-    chart->addAxis(y, Qt::AlignLeft);
-    QValueAxis *x = value_axis(QStringLiteral("m³"), top);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(y);
-    series->attachAxis(x);
+    show_bars(chart, series, names, top);
 }
 
 void TF_CHART::draw_trips()
@@ -432,15 +439,9 @@ void TF_CHART::draw_customers()
         *set << customers_[i].m3;
     }
     series->append(set);
-    QChart *chart = fresh(customers_view, QStringLiteral("거래처별 출하량 (많은 순 %1곳)").arg(std::min<qsizetype>(customers_.size(), customers_shown)));
-    chart->addSeries(series);
-    auto *y = new QBarCategoryAxis;
-    y->append(names);
-    chart->addAxis(y, Qt::AlignLeft);
-    QValueAxis *x = value_axis(QStringLiteral("m³"), top);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(y);
-    series->attachAxis(x);
+    QChart *chart = fresh(customers_view, QStringLiteral("거래처별 출하량 (많은 순 %1곳)")
+                                              .arg(std::min<qsizetype>(customers_.size(), customers_shown)));
+    show_bars(chart, series, names, top);
     chart->legend()->hide();
 }
 
