@@ -2,7 +2,8 @@
 # A throw-away Firebird 3 server on 127.0.0.1 for the database tests.
 #   scripts/fb-server.sh start DIR                 makes and starts it in DIR
 #   scripts/fb-server.sh create DIR NAME [CHARSET] an empty database DIR/NAME.fdb
-#                                                  (default character set UTF8)
+#                                                  (default character set UTF8,
+#                                                  writes not forced to disk)
 #   scripts/fb-server.sh stop DIR                  stops it and removes DIR
 # Port VELDARO_TEST_FB_PORT (3051), user SYSDBA, password
 # VELDARO_TEST_FB_PASSWORD (masterkey). DIR holds the server's own root
@@ -65,6 +66,9 @@ EOF
     echo "create database 'localhost/$port:$dir/$name.fdb' user 'SYSDBA' password '$password'
           page_size 8192 default character set $charset; quit;" |
       isql-fb -q -ch UTF8 >/dev/null
+    # A throw-away database need not reach the disk at each commit (the test
+    # cluster of PostgreSQL runs with fsync=off likewise).
+    gfix -user SYSDBA -password "$password" -write async "localhost/$port:$dir/$name.fdb"
     ;;
   stop)
     if [ -f "$dir/pid" ]; then

@@ -22,8 +22,11 @@ trap '"$root/scripts/pg-cluster.sh" stop "$pgdir"; "$root/scripts/fb-server.sh" 
 # it once (paths taken relative to the project and the build folder left
 # out of the hash, so the two folders match).
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# Optimized as the program ships, without debug information: the test
+# programs (a static copy of the libraries each) link several times faster.
+flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" \
   -DVELDARO_TEST_PG_HOST="$pgdir" -DVELDARO_TEST_PG_PORT="${VELDARO_TEST_PG_PORT:-5439}" \
   -DVELDARO_TEST_FB_DIR="$fbdir" -DVELDARO_TEST_FB_PORT="${VELDARO_TEST_FB_PORT:-3051}" >/dev/null
 ninja -C "$build"
@@ -32,7 +35,7 @@ ninja -C "$build"
 # PrintSupport: its rules, database operations and tests build and pass
 # without a single window.
 core_build="$root/build-core"
-cmake -S "$root" -B "$core_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+cmake -S "$root" -B "$core_build" -G Ninja "${flags[@]}" \
   -DVELDARO_GUI=OFF >/dev/null
 ninja -C "$core_build"
 ctest --test-dir "$core_build" --output-on-failure -j "$(nproc)" "$@"
