@@ -15,18 +15,17 @@ qint64 power_of_ten(int n)
 // p = rate/100 % × base/1000 won = rate × base / 10^7 won.
 constexpr qint64 p_denominator = 10'000'000;
 
-// n / d rounded half to even (n, d > 0).
+qint64 numerator(const Computed &p)
+{
+    return p.rate_hundredths * p.base_milli;
+}
+}
+
 qint64 divide_half_even(qint64 n, qint64 d)
 {
     const qint64 q = n / d;
     const qint64 twice_rest = 2 * (n % d);
     return twice_rest > d || (twice_rest == d && q % 2 != 0) ? q + 1 : q;
-}
-
-qint64 numerator(const Computed &p)
-{
-    return p.rate_hundredths * p.base_milli;
-}
 }
 
 std::optional<qint64> parse_decimal(const QString &text, int decimals)

@@ -8,6 +8,9 @@
 // percent.  No binary floating point touches a price.
 namespace price_rule {
 
+// n / d rounded to the nearest, a half to the even neighbour (n >= 0, d > 0).
+qint64 divide_half_even(qint64 n, qint64 d);
+
 // A decimal text ("70100", "93.3", "0.125") as a whole number of 10^-decimals
 // units; further digits round half to even.  nullopt for anything that is
 // not a plain non-negative decimal.
