@@ -1,0 +1,131 @@
+#include "core/reports/statement_report.h"
+#include "core/framework/report_list.h"
+
+#include <QLocale>
+
+namespace statement_report {
+using namespace report;
+
+namespace {
+constexpr double page_width = 190;  // 210 less the margins
+constexpr double row_height = 6;
+constexpr double inset = 0.8;
+
+struct Column {
+    double left, width;
+    QString title;
+    Align align;
+};
+const QList<Column> &columns()
+{
+    static const QList<Column> all{
+        {0, 22, QStringLiteral("일  자"), Align::Centre},     {22, 11, QStringLiteral("순번"), Align::Centre},
+        {33, 42, QStringLiteral("현  장"), Align::Left},      {75, 25, QStringLiteral("규  격"), Align::Centre},
+        {100, 17, QStringLiteral("수량(m³)"), Align::Right},  {117, 10, QStringLiteral("대수"), Align::Right},
+        {127, 19, QStringLiteral("단  가"), Align::Right},    {146, 28, QStringLiteral("공급가액"), Align::Right},
+        {174, 16, QStringLiteral("비  고"), Align::Centre},
+    };
+    return all;
+}
+
+Text cell(const QString &name, const Column &c, double top, const QString &value, bool bold = false)
+{
+    return Text{name, QRectF(c.left + inset, top + 1, c.width - 2 * inset, row_height - 1.5), value,
+                Font{QStringLiteral("굴림"), 9, bold}, c.align};
+}
+
+Band row(const QString &name, const QStringList &values, bool bold = false)
+{
+    Band b{name, row_height, {}};
+    for (int i = 0; i < columns().size() && i < values.size(); ++i)
+        if (!values[i].isEmpty())
+            b.items << cell(QStringLiteral("%1_%2").arg(name).arg(i), columns()[i], 0, values[i], bold);
+    b.items << Line{QStringLiteral("rule"), QRectF(0, row_height - 0.2, page_width, 0.4)};
+    return b;
+}
+
+Band total_row(const QString &name, const QString &caption, qint64 amount, bool bold = false)
+{
+    Band b{name, row_height, {}};
+    const Column &c = columns()[7];
+    b.items << Text{name + QStringLiteral("_caption"), QRectF(100, 1, c.left - 100 - 2, row_height - 1.5), caption,
+                    Font{QStringLiteral("굴림"), 9, bold}, Align::Right};
+    b.items << cell(name + QStringLiteral("_amount"), c, 0, won(amount), bold);
+    return b;
+}
+}
+
+QString won(qint64 amount)
+{
+    return QLocale(QLocale::English).toString(amount);
+}
+
+QString m3(qint64 milli)
+{
+    QString t = QString::number(milli / 1000);
+    if (const qint64 rest = milli % 1000) {
+        QString digits = QString::number(rest).rightJustified(3, QLatin1Char('0'));
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        t += QLatin1Char('.') + digits;
+    }
+    return t;
+}
+
+Document document(const statement::Statement &s, const Heading &h)
+{
+    ListLayout layout;
+    layout.setup.margins = QMarginsF(10, 10, 10, 10);
+    const QString customer = s.site.isEmpty() ? QStringLiteral("%1 (%2) 귀하, 전 현장").arg(s.customer, s.grcd)
+                                              : QStringLiteral("%1 (%2) 귀하, 현장 %3").arg(s.customer, s.grcd, s.site);
+    layout.page_header = [=](int) {
+        Band b{QStringLiteral("header"), 30, {}};
+        b.items << Text{QStringLiteral("title"), QRectF(0, 0, page_width, 10), QStringLiteral("거 래 명 세 서"),
+                        Font{QStringLiteral("굴림"), 18, true}, Align::Centre};
+        b.items << Text{QStringLiteral("plant"), QRectF(0, 12, page_width, 6), h.plant, Font{QStringLiteral("굴림"), 10, true},
+                        Align::Right};
+        b.items << Text{QStringLiteral("customer"), QRectF(0, 12, page_width - 60, 6), customer,
+                        Font{QStringLiteral("굴림"), 10, true}};
+        b.items << Text{QStringLiteral("period"), QRectF(0, 19, page_width - 40, 6),
+                        QStringLiteral("기간 %1 ~ %2").arg(h.first_date, h.last_date), Font{}};
+        b.items << Text{QStringLiteral("page"), QRectF(page_width - 40, 19, 40, 6), QString(), Font{}, Align::Right};
+        return b;
+    };
+    layout.column_header = [] {
+        Band b{QStringLiteral("titles"), row_height, {}};
+        for (const Column &c : columns()) {
+            b.items << Frame{QStringLiteral("title_box"), QRectF(c.left, 0, c.width, row_height)};
+            b.items << cell(QStringLiteral("title"), c, 0, c.title, true);
+        }
+        return b;
+    }();
+    ListBuilder list(layout);
+    for (const statement::Line &l : s.lines)
+        list.add_row(row(QStringLiteral("line"),
+                         {l.day, l.seq, l.site, l.spec, m3(l.m3_milli), QString::number(l.loads),
+                          l.returned ? QString() : won(l.price_milli / 1000), l.returned ? QString() : won(l.amount),
+                          l.returned ? QStringLiteral("회차") : QString()}));
+    list.add_across(row(QStringLiteral("quantity"),
+                        {QStringLiteral("합  계"), {}, {}, {}, m3(s.m3_milli), QString::number(s.loads)}, true));
+    list.add_across(total_row(QStringLiteral("supply"), QStringLiteral("공급가액"), s.supply));
+    if (!s.vat_text.isEmpty())
+        list.add_across(total_row(QStringLiteral("vat"), QStringLiteral("부가세 (%1)").arg(s.vat_text), s.vat));
+    list.add_across(total_row(QStringLiteral("total"), QStringLiteral("합계 금액"), s.total, true));
+    Band note{QStringLiteral("note"), 12, {}};
+    note.items << Text{QStringLiteral("rounding"), QRectF(0, 2, page_width, 10),
+                       QStringLiteral("금액은 줄마다 수량 × 단가를 원 단위로 반올림(0.5원은 짝수 쪽)한 것이고, 부가세는 "
+                                      "공급가액 합계에서 같은 방법으로 계산합니다(별도: 10 %, 포함: 금액의 1/11). "
+                                      "회차는 수량만 적고 금액에 넣지 않습니다."),
+                       Font{QStringLiteral("굴림"), 8}, Align::Left, false, true};
+    list.add_across(note);
+    Document doc = list.finish(QStringLiteral("거래명세서_%1_%2").arg(s.customer, s.site.isEmpty() ? h.first_date : s.site));
+    // The page count is known now.
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (PlacedBand &band : doc.pages[p].bands)
+            for (Item &item : band.band.items)
+                if (auto *t = std::get_if<Text>(&item); t && t->name == QLatin1String("page"))
+                    t->text = QStringLiteral("%1 / %2쪽").arg(p + 1).arg(doc.pages.size());
+    return doc;
+}
+
+}
