@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/report.h"
 #include "core/reports/statement.h"
+#include "core/framework/workbook.h"
 
 // A delivery statement printed on A4 through the list builder: the plant's
 // name, the customer (and site), the period and "n / N" on every page; a
@@ -14,6 +15,16 @@ struct Heading {
 };
 
 report::Document document(const statement::Statement &s, const Heading &heading);
+// The same as a workbook sheet: a row a line, the totals under it.
+workbook::Sheet sheet(const statement::Statement &s, const Heading &heading);
+
+// All the period's statements on one list: customer, site, m³, loads,
+// supply, VAT and total a statement, and the period's totals.
+report::Document summary(const QList<statement::Statement> &all, const Heading &heading);
+workbook::Sheet summary_sheet(const QList<statement::Statement> &all, const Heading &heading);
+
+// The statement's own name: customer, and site where it is one's.
+QString name_of(const statement::Statement &s);
 
 // "1,234,567": whole won with thousands separators.
 QString won(qint64 amount);

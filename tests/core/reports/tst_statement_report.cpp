@@ -83,6 +83,32 @@ private Q_SLOTS:
         QVERIFY(all_text(pdf_words(path, doc.pages.size())).contains(QStringLiteral("%1 / %1쪽").arg(n)));
         QVERIFY(all_text(pdf_words(path, doc.pages.size())).contains(QStringLiteral("대한건설(주)")));
     }
+
+    void the_summary_adds_up_every_statement()
+    {
+        statement::Statement a = sample(3), b = sample(1);
+        b.grcd = QStringLiteral("K001");
+        b.customer = QStringLiteral("조달청");
+        b.site = QStringLiteral("세종 청사");
+        const statement_report::Heading h{QStringLiteral("한빛레미콘"), "2026-03-01", "2026-03-31"};
+        const report::Document doc = statement_report::summary({a, b}, h);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("summary.pdf"));
+        report::write_pdf(doc, path);
+        const QString text = all_text(pdf_words(path));
+        // 37.5 + 12.5 m3, 6 + 2 loads, 1,750,000 + 875,000 won and its VAT.
+        for (const QString &expected :
+             {QStringLiteral("대한건설(주) (A001) 전 현장"), QStringLiteral("조달청 (K001) 세종 청사"),
+              QStringLiteral("합 계 (2건)"), QStringLiteral("50 8 2,625,000 262,500 2,887,500")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in: ") + text));
+        const workbook::Sheet sheet = statement_report::summary_sheet({a, b}, h);
+        QCOMPARE(sheet.rows.size(), 2);
+        QCOMPARE(sheet.totals[7].value.toLongLong(), 2887500);
+        const workbook::Sheet one = statement_report::sheet(a, h);
+        QCOMPARE(one.rows.size(), 3);
+        QCOMPARE(one.rows[1][8].toString(), QStringLiteral("회차"));
+        QVERIFY(one.notes.contains(QStringLiteral("부가세 (별도) 175,000")));
+    }
 };
 
 QTEST_MAIN(TestStatementReport)
