@@ -7,6 +7,7 @@
 #include "gui/shipments/auto_ticket_window.h"
 #include "gui/reports/changelog_window.h"
 #include "gui/reports/chart_window.h"
+#include "gui/reports/statement_window.h"
 #include "gui/reports/status_window.h"
 
 #include <QDialog>
@@ -27,6 +28,7 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     N4 = entry(codes, "N4", QStringLiteral("차       량"));
     B1 = entry(nullptr, "B1", QStringLiteral("[&B]  출 하 현 황"));
     chart_act = entry(nullptr, "chart_act", QStringLiteral("[&G] 출 하 그 래 프"));
+    statement_act = entry(nullptr, "statement_act", QStringLiteral("[&M] 거 래 명 세 서"));
     changelog_act = entry(nullptr, "changelog_act", QStringLiteral("[&L] 변 경 이 력"));
     QMenu *settings = bar->addMenu(QStringLiteral("[&C] 설  정"));
     comm_menu = entry(settings, "comm_menu", QStringLiteral("통 신 설 정"));
@@ -58,6 +60,7 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     rights_ui::mark(N6, Right::HandTicket);
     rights_ui::mark(changelog_act, Right::ChangeLog);
     rights_ui::mark(chart_act, Right::StatusWindow);
+    rights_ui::mark(statement_act, Right::Export);
     rights_ui::mark(comm_menu, Right::Settings);
     rights_ui::mark(N9, Right::Settings);
     rights_ui::mark(operators_act, Right::Operators);
@@ -78,6 +81,10 @@ ConsoleNavigation::ConsoleNavigation(QMainWindow &console, AppContext &ctx)
     const Factory status_window = [this](QWidget *parent) { return std::make_unique<TF_CUSTLIST>(ctx_, parent); };
     wire(B1, status_window);
     wire(changelog_act, [this](QWidget *parent) { return std::make_unique<TF_CHANGELOG>(ctx_, parent); });
+    wire(statement_act, [this](QWidget *parent) {
+        const QDate day = ctx_.console ? QDate::fromString(ctx_.console->board_date(), Qt::ISODate) : QDate();
+        return std::make_unique<TF_STATEMENT>(ctx_, day.isValid() ? day : QDate::currentDate(), parent);
+    });
     wire(chart_act, [this](QWidget *parent) {
         const QDate day = ctx_.console ? QDate::fromString(ctx_.console->board_date(), Qt::ISODate) : QDate();
         return std::make_unique<TF_CHART>(ctx_, day.isValid() ? day : QDate::currentDate(), parent);

@@ -22,6 +22,7 @@ public:
     QAction *B1;                  // 출하 현황
     QAction *changelog_act;       // 변경 이력
     QAction *chart_act;           // 출하 그래프
+    QAction *statement_act;       // 거래명세서
     QAction *comm_menu, *N9;      // 설정
     QAction *operators_act;       // 설정: 사용자 관리
     QAction *user_act;            // 사용자 변경

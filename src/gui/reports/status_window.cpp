@@ -1,5 +1,6 @@
 #include "gui/reports/status_window.h"
 #include "gui/reports/chart_window.h"
+#include "gui/reports/statement_window.h"
 #include "gui/data/rights_ui.h"
 #include "gui/data/app_context.h"
 #include "core/data/data_files.h"
@@ -192,6 +193,8 @@ TF_CUSTLIST::TF_CUSTLIST(AppContext &ctx, QWidget *parent) : QDialog(parent), ct
     excel_btn = button("excel_btn", QStringLiteral("엑셀"));
     rights_ui::mark(excel_btn, session::Right::Export);
     chart_btn = button("chart_btn", QStringLiteral("그래프"));
+    statement_btn = button("statement_btn", QStringLiteral("명세서"));
+    rights_ui::mark(statement_btn, session::Right::Export);
     cls_btn = button("cls_btn", QStringLiteral("닫  기"));
 
     auto *top = new QFrame;
@@ -212,7 +215,7 @@ TF_CUSTLIST::TF_CUSTLIST(AppContext &ctx, QWidget *parent) : QDialog(parent), ct
     bar->addWidget(find_edit);
     bar->addWidget(find_btn);
     bar->addStretch();
-    for (QPushButton *b : {sel_btn, pre_btn, prn_btn, excel_btn, chart_btn, cls_btn})
+    for (QPushButton *b : {sel_btn, pre_btn, prn_btn, excel_btn, chart_btn, statement_btn, cls_btn})
         bar->addWidget(b);
 
     suju_query = new RecordTableModel(order_columns(), this);
@@ -313,6 +316,13 @@ TF_CUSTLIST::TF_CUSTLIST(AppContext &ctx, QWidget *parent) : QDialog(parent), ct
         charts.first_edit->setDate(first_date->date());
         charts.show_btnClick();
         charts.exec();
+    });
+    connect(statement_btn, &QPushButton::clicked, this, [this] {
+        TF_STATEMENT statements(ctx_, first_date->date(), this);
+        statements.first_date->setDate(first_date->date());
+        statements.last_date->setDate(last_date->date());
+        statements.sel_btnClick();
+        statements.exec();
     });
     connect(cls_btn, &QPushButton::clicked, this, &QDialog::reject);
     // Also a click on an empty grid, which Qt reports as no click at all.

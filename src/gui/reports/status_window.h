@@ -51,6 +51,8 @@ public:
     QPushButton *excel_btn;
     // "그래프": the chart window on the period's last day and the period.
     QPushButton *chart_btn;
+    // "명세서": the delivery statements of the period.
+    QPushButton *statement_btn;
     QPushButton *cls_btn;
     QTimer *Timer1;
 
