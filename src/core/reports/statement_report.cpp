@@ -186,7 +186,8 @@ SummaryTotals totals_of(const QList<statement::Statement> &all)
 }
 }
 
-report::Document summary(const QList<statement::Statement> &all, const Heading &h)
+report::Document summary(const QList<statement::Statement> &all, const QList<statement::Check> &checks,
+                         const Heading &h)
 {
     const QList<Column> cols{{0, 50, QStringLiteral("거 래 처"), Align::Left},    {50, 40, QStringLiteral("현  장"), Align::Left},
                              {90, 18, QStringLiteral("수량(m³)"), Align::Right}, {108, 10, QStringLiteral("대수"), Align::Right},
@@ -226,12 +227,25 @@ report::Document summary(const QList<statement::Statement> &all, const Heading &
                          {QStringLiteral("합  계 (%1건)").arg(all.size()), {}, m3(t.m3), QString::number(t.loads),
                           won(t.supply), won(t.vat), won(t.total)},
                          true));
+    Band section{QStringLiteral("checks_title"), 10, {}};
+    section.items << Text{QStringLiteral("checks_title"), QRectF(0, 3, page_width, 6),
+                          checks.isEmpty() ? QStringLiteral("확인 필요: 없음")
+                                           : QStringLiteral("확인 필요 (%1건): 단가 0, 주문 없는 출하, 전월과 다른 단가")
+                                                 .arg(checks.size()),
+                          Font{QStringLiteral("굴림"), 10, true}};
+    list.add_across(section);
+    for (const statement::Check &c : checks)
+        list.add_across(band(QStringLiteral("check"),
+                             {QStringLiteral("%1 %2 %3").arg(c.day, c.seq, c.customer), c.site, m3(c.m3_milli),
+                              QString::number(c.loads), c.what},
+                             false));
     Document doc = list.finish(QStringLiteral("거래명세서집계_%1_%2").arg(h.first_date, h.last_date));
     number_pages(doc);
     return doc;
 }
 
-workbook::Sheet summary_sheet(const QList<statement::Statement> &all, const Heading &h)
+workbook::Sheet summary_sheet(const QList<statement::Statement> &all, const QList<statement::Check> &checks,
+                              const Heading &h)
 {
     workbook::Sheet sheet;
     sheet.name = QStringLiteral("거래명세서 집계");
@@ -252,6 +266,12 @@ workbook::Sheet summary_sheet(const QList<statement::Statement> &all, const Head
                     {t.loads, QStringLiteral("#,##0")}, {t.supply, QStringLiteral("#,##0")},
                     {t.vat, QStringLiteral("#,##0")}, {t.total, QStringLiteral("#,##0")}};
     sheet.notes << rounding_note;
+    sheet.notes << (checks.isEmpty() ? QStringLiteral("확인 필요: 없음") : QStringLiteral("확인 필요 (%1건)").arg(checks.size()));
+    for (const statement::Check &c : checks)
+        sheet.notes << QStringLiteral("%1 %2 %3 %4 %5 m³ %6대: %7")
+                           .arg(c.day, c.seq, c.customer, c.site, m3(c.m3_milli))
+                           .arg(c.loads)
+                           .arg(c.what);
     return sheet;
 }
 

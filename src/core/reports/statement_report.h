@@ -19,9 +19,12 @@ report::Document document(const statement::Statement &s, const Heading &heading)
 workbook::Sheet sheet(const statement::Statement &s, const Heading &heading);
 
 // All the period's statements on one list: customer, site, m³, loads,
-// supply, VAT and total a statement, and the period's totals.
-report::Document summary(const QList<statement::Statement> &all, const Heading &heading);
-workbook::Sheet summary_sheet(const QList<statement::Statement> &all, const Heading &heading);
+// supply, VAT and total a statement, the period's totals, and the section
+// "확인 필요" with what needs a look.
+report::Document summary(const QList<statement::Statement> &all, const QList<statement::Check> &checks,
+                         const Heading &heading);
+workbook::Sheet summary_sheet(const QList<statement::Statement> &all, const QList<statement::Check> &checks,
+                              const Heading &heading);
 
 // The statement's own name: customer, and site where it is one's.
 QString name_of(const statement::Statement &s);

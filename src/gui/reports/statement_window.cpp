@@ -329,7 +329,7 @@ void TF_STATEMENT::pdf_btnClick()
             report::write_pdf(doc, report::unused_pdf_path(folder, grid_export::file_name({doc.title})));
             ++written;
         }
-        const report::Document sum = statement_report::summary(statements_, {plant_, shown_first_, shown_last_});
+        const report::Document sum = statement_report::summary(statements_, checks_, {plant_, shown_first_, shown_last_});
         report::write_pdf(sum, report::unused_pdf_path(folder, grid_export::file_name({sum.title})));
     });
     if (done)
@@ -345,7 +345,7 @@ void TF_STATEMENT::sum_btnClick()
         return;
     }
     guarded(*ctx_.prompter, this, [&] {
-        ctx_.reports->preview(statement_report::summary(statements_, {plant_, shown_first_, shown_last_}), this);
+        ctx_.reports->preview(statement_report::summary(statements_, checks_, {plant_, shown_first_, shown_last_}), this);
     });
 }
 
@@ -357,5 +357,5 @@ void TF_STATEMENT::sum_excel_btnClick()
     }
     grid_export::save(*ctx_.prompter, this, ask_export_path,
                       grid_export::file_name({QStringLiteral("거래명세서집계"), shown_first_, shown_last_}),
-                      [&] { return statement_report::summary_sheet(statements_, {plant_, shown_first_, shown_last_}); });
+                      [&] { return statement_report::summary_sheet(statements_, checks_, {plant_, shown_first_, shown_last_}); });
 }

@@ -91,7 +91,13 @@ private Q_SLOTS:
         b.customer = QStringLiteral("조달청");
         b.site = QStringLiteral("세종 청사");
         const statement_report::Heading h{QStringLiteral("한빛레미콘"), "2026-03-01", "2026-03-31"};
-        const report::Document doc = statement_report::summary({a, b}, h);
+        statement::Check look;
+        look.day = QStringLiteral("2026-03-04");
+        look.seq = QStringLiteral("07");
+        look.what = QStringLiteral("주문 없음");
+        look.m3_milli = 6000;
+        look.loads = 1;
+        const report::Document doc = statement_report::summary({a, b}, {look}, h);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("summary.pdf"));
         report::write_pdf(doc, path);
@@ -99,9 +105,11 @@ private Q_SLOTS:
         // 37.5 + 12.5 m3, 6 + 2 loads, 1,750,000 + 875,000 won and its VAT.
         for (const QString &expected :
              {QStringLiteral("대한건설(주) (A001) 전 현장"), QStringLiteral("조달청 (K001) 세종 청사"),
-              QStringLiteral("합 계 (2건)"), QStringLiteral("50 8 2,625,000 262,500 2,887,500")})
+              QStringLiteral("합 계 (2건)"), QStringLiteral("50 8 2,625,000 262,500 2,887,500"),
+              QStringLiteral("확인 필요 (1건)"), QStringLiteral("2026-03-04 07"), QStringLiteral("주문 없음")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in: ") + text));
-        const workbook::Sheet sheet = statement_report::summary_sheet({a, b}, h);
+        const workbook::Sheet sheet = statement_report::summary_sheet({a, b}, {look}, h);
+        QVERIFY(sheet.notes.contains(QStringLiteral("확인 필요 (1건)")));
         QCOMPARE(sheet.rows.size(), 2);
         QCOMPARE(sheet.totals[7].value.toLongLong(), 2887500);
         const workbook::Sheet one = statement_report::sheet(a, h);
