@@ -322,20 +322,45 @@ void TF_STATEMENT::pdf_btnClick()
     const QString folder = ask_folder();
     if (folder.isEmpty())
         return;
-    int written = 0;
-    const bool done = guarded(*ctx_.prompter, this, [&] {
-        for (const statement::Statement &s : statements_) {
-            const report::Document doc = statement_report::document(s, {plant_, shown_first_, shown_last_});
-            report::write_pdf(doc, report::unused_pdf_path(folder, grid_export::file_name({doc.title})));
-            ++written;
-        }
-        const report::Document sum = statement_report::summary(statements_, checks_, {plant_, shown_first_, shown_last_});
-        report::write_pdf(sum, report::unused_pdf_path(folder, grid_export::file_name({sum.title})));
-    });
-    if (done)
-        ctx_.prompter->information(this, QStringLiteral("거래명세서 %1건과 집계를 %2에 PDF로 저장했습니다.").arg(written).arg(folder));
-    else
-        ctx_.prompter->information(this, QStringLiteral("거래명세서 %1건만 저장했습니다.").arg(written));
+    // Written on the window's worker: a month of a plant's statements takes
+    // a second or two, which the console must not wait for.
+    struct Written {
+        int statements = 0;
+        QString failure;
+    };
+    const QList<statement::Statement> all = statements_;
+    const QList<statement::Check> checks = checks_;
+    const statement_report::Heading heading{plant_, shown_first_, shown_last_};
+    pdf_btn->setEnabled(false);
+    worker_->ask<Written>(
+        this, QString(),
+        [all, checks, heading, folder](const Database &) {
+            Written w;
+            try {
+                for (const statement::Statement &s : all) {
+                    const report::Document doc = statement_report::document(s, heading);
+                    report::write_pdf(doc, report::unused_pdf_path(folder, grid_export::file_name({doc.title})));
+                    ++w.statements;
+                }
+                const report::Document sum = statement_report::summary(all, checks, heading);
+                report::write_pdf(sum, report::unused_pdf_path(folder, grid_export::file_name({sum.title})));
+            } catch (const ActionError &e) {
+                w.failure = e.message();
+            }
+            return w;
+        },
+        [this, folder](const Written &w) {
+            pdf_btn->setEnabled(true);
+            if (w.failure.isEmpty())
+                ctx_.prompter->information(
+                    this, QStringLiteral("거래명세서 %1건과 집계를 %2에 PDF로 저장했습니다.").arg(w.statements).arg(folder));
+            else
+                ctx_.prompter->error(this, QStringLiteral("거래명세서 %1건만 저장했습니다.\n%2").arg(w.statements).arg(w.failure));
+        },
+        [this](const DbError &e) {
+            pdf_btn->setEnabled(true);
+            ctx_.prompter->error(this, QStringLiteral("거래명세서를 PDF로 저장하지 못했습니다.\n%1").arg(e.message()));
+        });
 }
 
 void TF_STATEMENT::sum_btnClick()

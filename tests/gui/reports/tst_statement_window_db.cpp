@@ -8,6 +8,7 @@
 #include "gui/reports/statement_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,10 +96,20 @@ private Q_SLOTS:
         QTRY_COMPARE(w.reading(), 0);
         const QString folder = f.plant.dir.filePath(QStringLiteral("statements"));
         w.ask_folder = [&] { return folder; };
-        click(w.pdf_btn);
+        click(w.pdf_btn);  // written off the window's thread
+        QTRY_COMPARE(f.plant.prompter.shown.size(), 1);
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 4);  // three and the summary
-        QCOMPARE(f.plant.prompter.shown.size(), 1);
         QVERIFY(f.plant.prompter.shown[0].startsWith(QStringLiteral("거래명세서 3건과 집계를")));
+
+        // A folder that cannot be made (a file is in the way): said, with how many were written.
+        QFile in_the_way(f.plant.dir.filePath(QStringLiteral("a_file")));
+        QVERIFY(in_the_way.open(QIODevice::WriteOnly));
+        in_the_way.close();
+        w.ask_folder = [&] { return f.plant.dir.filePath(QStringLiteral("a_file/statements")); };
+        click(w.pdf_btn);
+        QTRY_COMPARE(f.plant.prompter.shown.size(), 2);
+        QVERIFY2(f.plant.prompter.shown[1].startsWith(QStringLiteral("거래명세서 0건만 저장했습니다.")),
+                 qPrintable(f.plant.prompter.shown[1]));
 
         const QString xlsx = f.plant.dir.filePath(QStringLiteral("summary.xlsx"));
         w.ask_export_path = [&](const QString &) { return xlsx; };
