@@ -215,6 +215,17 @@ int RecordTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : columns_.size();
 }
 
+QSqlRecord make_record(const QList<std::pair<QString, QVariant>> &fields)
+{
+    QSqlRecord r;
+    for (const auto &[name, value] : fields) {
+        QSqlField f(name, value.metaType());
+        f.setValue(value);
+        r.append(f);
+    }
+    return r;
+}
+
 QVariant RecordTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())

@@ -9,6 +9,10 @@
 
 class QSqlQuery;
 
+// A row for a grid made in code (figures worked out, not read): the fields
+// in order, each typed by its value.
+QSqlRecord make_record(const QList<std::pair<QString, QVariant>> &fields);
+
 // A read-only grid model over rows read once from a statement: the
 // program's data sets (orders, shipments, vehicles) shown in grids.  Rows
 // are copied out, so no cursor stays open on the database.

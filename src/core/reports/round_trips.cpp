@@ -14,6 +14,15 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+std::pair<double, double> quartiles(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    if (n < 2)
+        return {values.value(0), values.value(0)};
+    return {median(values.mid(0, n / 2)), median(values.mid((n + 1) / 2))};
+}
+
 QList<Site> by_site(QList<Load> loads, const QDateTime &from, const QDateTime &to)
 {
     std::stable_sort(loads.begin(), loads.end(), [](const Load &a, const Load &b) {

@@ -29,5 +29,8 @@ QList<Site> by_site(QList<Load> loads, const QDateTime &from = {}, const QDateTi
 // The middle value (the mean of the two middle ones for an even count);
 // 0 for none.
 double median(QList<double> values);
+// The lower and upper quartiles: the medians of the values below and above
+// the middle; both the value itself for one.
+std::pair<double, double> quartiles(QList<double> values);
 
 }

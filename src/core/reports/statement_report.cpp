@@ -1,7 +1,8 @@
 #include "core/reports/statement_report.h"
+#include "core/framework/number_text.h"
 #include "core/framework/report_list.h"
+#include "core/orders/price_rule.h"
 
-#include <QLocale>
 
 namespace statement_report {
 using namespace report;
@@ -76,19 +77,12 @@ QString name_of(const statement::Statement &s)
 
 QString won(qint64 amount)
 {
-    return QLocale(QLocale::English).toString(amount);
+    return format_number(double(amount), QStringLiteral("#,##0"));
 }
 
 QString m3(qint64 milli)
 {
-    QString t = QString::number(milli / 1000);
-    if (const qint64 rest = milli % 1000) {
-        QString digits = QString::number(rest).rightJustified(3, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        t += QLatin1Char('.') + digits;
-    }
-    return t;
+    return price_rule::decimal_text(milli, 3);
 }
 
 Document document(const statement::Statement &s, const Heading &h)

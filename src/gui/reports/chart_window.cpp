@@ -91,15 +91,6 @@ QString m3(double value)
     return format_number(value, QStringLiteral("#,##0.#"));
 }
 
-// The lower and upper quartiles: the medians of the values below and above
-// the middle (sorted values).
-std::pair<double, double> quartiles(const QList<double> &sorted)
-{
-    const qsizetype n = sorted.size();
-    if (n < 2)
-        return {sorted.value(0), sorted.value(0)};
-    return {round_trips::median(sorted.mid(0, n / 2)), round_trips::median(sorted.mid((n + 1) / 2))};
-}
 }
 
 TF_CHART::TF_CHART(AppContext &ctx, const QDate &day, QWidget *parent)
@@ -359,7 +350,7 @@ void TF_CHART::draw_trips()
     for (const round_trips::Site &s : trips_) {
         QList<double> v = s.minutes;
         std::sort(v.begin(), v.end());
-        const auto [q1, q3] = quartiles(v);
+        const auto [q1, q3] = round_trips::quartiles(v);
         auto *box = new QBoxSet(v.first(), q1, s.median, q3, v.last(),
                                 QStringLiteral("%1 (%2회, 중앙 %3분)")
                                     .arg(s.site.isEmpty() ? QStringLiteral("(현장 없음)") : s.site.left(12))

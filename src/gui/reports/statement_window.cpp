@@ -22,25 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlField>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-using Col = RecordTableModel::Column;
 constexpr auto right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto centre = Qt::AlignCenter;
-
-QSqlRecord record(const QList<std::pair<const char *, QVariant>> &fields)
-{
-    QSqlRecord r;
-    for (const auto &[name, value] : fields) {
-        QSqlField f(QString::fromLatin1(name), value.metaType());
-        f.setValue(value);
-        r.append(f);
-    }
-    return r;
-}
 }
 
 TF_STATEMENT::TF_STATEMENT(AppContext &ctx, const QDate &day, QWidget *parent)
@@ -218,7 +205,7 @@ void TF_STATEMENT::show_answer(const Answer &a)
     QList<QSqlRecord> rows;
     qint64 m3 = 0, supply = 0, vat = 0, total = 0;
     for (const statement::Statement &s : statements_) {
-        rows << record({{"customer", QStringLiteral("%1 (%2)").arg(s.customer, s.grcd)},
+        rows << make_record({{"customer", QStringLiteral("%1 (%2)").arg(s.customer, s.grcd)},
                         {"site", s.site.isEmpty() ? QStringLiteral("전 현장") : s.site},
                         {"m3", s.m3_milli / 1000.0},
                         {"loads", s.loads},
@@ -233,7 +220,7 @@ void TF_STATEMENT::show_answer(const Answer &a)
     show_rows(statement_grid, rows);
     QList<QSqlRecord> checks;
     for (const statement::Check &c : checks_)
-        checks << record({{"day", c.day},
+        checks << make_record({{"day", c.day},
                           {"seq", c.seq},
                           {"customer", c.customer},
                           {"site", c.site},
@@ -261,7 +248,7 @@ void TF_STATEMENT::show_lines()
     QList<QSqlRecord> rows;
     if (const statement::Statement *s = current())
         for (const statement::Line &l : s->lines)
-            rows << record({{"day", l.day},
+            rows << make_record({{"day", l.day},
                             {"seq", l.seq},
                             {"site", l.site},
                             {"spec", l.spec},

@@ -52,6 +52,13 @@ private Q_SLOTS:
         QCOMPARE(sites[0].minutes, QList<double>{70});
     }
 
+    void quartiles_are_the_medians_of_each_half()
+    {
+        QCOMPARE(round_trips::quartiles({103, 52, 52}), std::make_pair(52.0, 103.0));
+        QCOMPARE(round_trips::quartiles({40, 10, 30, 20}), std::make_pair(15.0, 35.0));
+        QCOMPARE(round_trips::quartiles({60}), std::make_pair(60.0, 60.0));
+    }
+
     void median_data()
     {
         QTest::addColumn<QList<double>>("values");
